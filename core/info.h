@@ -1,12 +1,9 @@
-// The information record every module carries: short fixed-width strings.
+// A module's information record: up to five short strings in the module's own
+// order (most modules: name, date, author tag, language, kind). Nothing reads it.
 #pragma once
 
 struct INFO {
-  const char* name;      // module name, padded to 8 characters
-  const char* date;      // eight digits
-  const char* author;    // always info_author
-  const char* language;  // "C       " or "WINDOWS "
-  const char* kind;      // "CODE    " or "PROGRAM "
+  const char* field[5];
 };
 
 inline constexpr const char* info_author = "Kelmaran";
