@@ -1,0 +1,10 @@
+// The soundtrack: a bank of 96 synthesized patterns, re-composed into a new
+// one-second loop at every part start.
+#pragma once
+
+// Builds the pattern bank (showing each pattern's waveform) and starts the first loop.
+void demo_build_soundtrack();
+// Mixes four new variations into the output second and plays it (nothing while muted).
+void demo_music_restart();
+// One random variation of the bank into the music record's work buffer.
+void demo_music_vary();
