@@ -1,0 +1,29 @@
+// IMGFX: whole-image and rectangle effects on IMG records.
+#pragma once
+#include <cstdint>
+#include "core/info.h"
+#include "gfx/img.h"
+
+extern const INFO imgfx_info;
+
+// Compositing passes: src and dst are distinct images.
+void imgfx_glare(const IMG* src, IMG* dst, int shift);  // shift clamped to 0..15
+void imgfx_blur(const IMG* src, IMG* dst);              // horizontal 1-1-4-1-1 blur
+
+void imgfx_fill_rect(IMG* img, int x, int y, int w, int h, uint32_t colour);
+void imgfx_add_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, int h);
+void imgfx_mix_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, int h);
+void imgfx_invert(IMG* img);
+
+// Lines, pixels, shifting and rolling.
+void imgfx_vline(IMG* img, int x, int y1, int y2, uint32_t colour);
+void imgfx_shade_line(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2);
+void imgfx_shade_line_add(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2);
+void imgfx_add_pixel(IMG* img, int x, int y, uint32_t colour);
+void imgfx_shift(IMG* img, int dx, int dy);
+void imgfx_shift_x(IMG* img, int dx);
+void imgfx_shift_y(IMG* img, int dy);
+void imgfx_shift_row(IMG* img, int y, int dx);
+void imgfx_roll(IMG* img, IMG* scratch, int dx, int dy);  // same-size scratch
+
+void imgfx_error();
