@@ -303,11 +303,11 @@ void sample_ramp(SAMPLE* s, int32_t first, int32_t first_value, int32_t last, in
     int64_t e = d >> 1;
     for (int32_t i = first; i <= last; i++) {
       p[i] = static_cast<int32_t>(v);
-      if (dx > 0) {
-        while (e > 0) {
-          v += step;
-          e -= dx;
-        }
+      // Step the value while e > 0, each step taking dx off e: k steps at once.
+      if (dx > 0 && e > 0) {
+        const int64_t k = (e + dx - 1) / dx;
+        v += k * step;
+        e -= k * dx;
       }
       e += d;
     }
