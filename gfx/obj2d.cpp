@@ -15,8 +15,8 @@ void obj2d_error() {
   if (obj2d_debug) std::fputs("OBJ2D error\n", stdout);
 }
 
-static VEC2D* vec_at(const LIST* l, int i) { return static_cast<VEC2D*>(list_get(const_cast<LIST*>(l), i)); }
-static SEG2D* seg_at(const LIST* l, int i) { return static_cast<SEG2D*>(list_get(const_cast<LIST*>(l), i)); }
+static VEC2D* vec_at(const LIST* l, int i) { return static_cast<VEC2D*>(list_get(l, i)); }
+static SEG2D* seg_at(const LIST* l, int i) { return static_cast<SEG2D*>(list_get(l, i)); }
 
 static bool has_parts(const OBJ2D* o) {
   return o && o->position && o->size && o->scale && o->points && o->segments;
