@@ -77,7 +77,9 @@ static void circle_walk(const CIRCLE* circle, const IMG* image, Plot plot) {
   }
 }
 
-void circle_draw(const CIRCLE* circle, IMG* image) {
+// The outline sets the eight symmetric points of each step, the disc draws
+// the four spans between them.
+static void circle_render(const CIRCLE* circle, IMG* image, bool fill) {
   if (!circle || !circle->centre || !image) {
     circle_error();
     return;
@@ -86,6 +88,13 @@ void circle_draw(const CIRCLE* circle, IMG* image) {
   const int32_t cy = circle->centre->y;
   const uint32_t c = circle->colour;
   circle_walk(circle, image, [&](int32_t i, int32_t y) {
+    if (fill) {
+      img_hline(image, wrap_add(cy, y), wrap_sub(cx, i), wrap_add(cx, i), c);
+      img_hline(image, wrap_sub(cy, y), wrap_sub(cx, i), wrap_add(cx, i), c);
+      img_hline(image, wrap_add(cy, i), wrap_sub(cx, y), wrap_add(cx, y), c);
+      img_hline(image, wrap_sub(cy, i), wrap_sub(cx, y), wrap_add(cx, y), c);
+      return;
+    }
     img_set_pixel(image, wrap_add(cx, i), wrap_add(cy, y), c);
     img_set_pixel(image, wrap_sub(cx, i), wrap_add(cy, y), c);
     img_set_pixel(image, wrap_add(cx, i), wrap_sub(cy, y), c);
@@ -97,21 +106,9 @@ void circle_draw(const CIRCLE* circle, IMG* image) {
   });
 }
 
-void circle_fill(const CIRCLE* circle, IMG* image) {
-  if (!circle || !circle->centre || !image) {
-    circle_error();
-    return;
-  }
-  const int32_t cx = circle->centre->x;
-  const int32_t cy = circle->centre->y;
-  const uint32_t c = circle->colour;
-  circle_walk(circle, image, [&](int32_t i, int32_t y) {
-    img_hline(image, wrap_add(cy, y), wrap_sub(cx, i), wrap_add(cx, i), c);
-    img_hline(image, wrap_sub(cy, y), wrap_sub(cx, i), wrap_add(cx, i), c);
-    img_hline(image, wrap_add(cy, i), wrap_sub(cx, y), wrap_add(cx, y), c);
-    img_hline(image, wrap_sub(cy, i), wrap_sub(cx, y), wrap_add(cx, y), c);
-  });
-}
+void circle_draw(const CIRCLE* circle, IMG* image) { circle_render(circle, image, false); }
+
+void circle_fill(const CIRCLE* circle, IMG* image) { circle_render(circle, image, true); }
 
 bool circle_overlaps(const CIRCLE* a, const CIRCLE* b) {
   if (!a || !b || !a->centre || !b->centre) {
