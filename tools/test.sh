@@ -19,3 +19,26 @@ ctest --preset linux
 cmake --preset linux-asan >/dev/null
 cmake --build --preset linux-asan -j "$jobs"
 ctest --preset linux-asan
+
+# Bounded fuzzing of the 2D text reader and the PNM reader (clang, libFuzzer,
+# ASan + UBSan). Any crash, hang, leak or sanitizer report fails the run.
+fuzz_seconds=${ZELT_FUZZ_SECONDS:-30}
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZELT_FUZZ=ON -DZELT_SANITIZE=ON -DZELT_TESTS=OFF -DZELT_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs" --target fuzz_obj2d fuzz_pnm
+for target in obj2d pnm; do
+  corpus="build/fuzz/corpus-$target"
+  mkdir -p "$corpus"
+  cp tests/fuzz/seeds/"$target"/* "$corpus"/
+  if [ "$target" = obj2d ]; then
+    cp assets/*.2d "$corpus"/ 2>/dev/null || true
+  else
+    cp assets/*.pbm assets/*.pgm assets/*.ppm "$corpus"/ 2>/dev/null || true
+  fi
+  if ! ./build/fuzz/tests/fuzz/fuzz_"$target" -max_total_time="$fuzz_seconds" -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ -print_final_stats=1 "$corpus" 2>&1 | tail -n 40; then
+    echo "fuzzing $target found a fault (see above)" >&2
+    exit 1
+  fi
+done
