@@ -9,6 +9,10 @@ extern const INFO imgfx_info;
 // Compositing passes: src and dst are distinct images.
 void imgfx_glare(const IMG* src, IMG* dst, int shift);  // shift clamped to 0..15
 void imgfx_blur(const IMG* src, IMG* dst);              // horizontal 1-1-4-1-1 blur
+// The same passes pixel by pixel through the clipped accessors, rows and columns from
+// the last to the first. imgfx_glare and imgfx_blur give exactly their pixels.
+void imgfx_glare_reference(const IMG* src, IMG* dst, int shift);
+void imgfx_blur_reference(const IMG* src, IMG* dst);
 
 void imgfx_fill_rect(IMG* img, int x, int y, int w, int h, uint32_t colour);
 void imgfx_add_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, int h);

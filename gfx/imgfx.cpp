@@ -1,0 +1,359 @@
+#include "gfx/imgfx.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gfx/rgb888.h"
+
+const INFO imgfx_info = {{"IMGFX   ", "20140814", info_author, "C       ", "CODE    "}};
+
+static const unsigned char imgfx_debug = 0;
+
+void imgfx_error() {
+  if (imgfx_debug) std::fputs("IMGFX error\n", stdout);
+}
+
+namespace {
+
+inline int clamp_shift(int shift) { return shift < 0 ? 0 : (shift > 15 ? 15 : shift); }
+
+// Channel arithmetic on two lanes: red and blue together (0x00FF00FF), green alone
+// (0x0000FF00), each channel with room above it for the carry of a sum.
+
+// Sets a lane's channels to 0xFF where the sum carried past 8 bits (carry bits are
+// the two above each channel), then drops the carries.
+inline uint32_t saturate_rb(uint32_t rb) {
+  const uint32_t carry = (rb >> 8) & 0x00030003;
+  const uint32_t over = (carry | (carry >> 1)) & 0x00010001;
+  return (rb | ((over << 8) - over)) & 0x00FF00FF;
+}
+inline uint32_t saturate_g(uint32_t g) {
+  const uint32_t carry = (g >> 16) & 3;
+  const uint32_t over = (carry | (carry >> 1)) & 1;
+  return (g | (((over << 8) - over) << 8)) & 0x0000FF00;
+}
+
+// Glare of one pixel from its left, centre and right neighbours.
+inline uint32_t glare_pixel(uint32_t l, uint32_t c, uint32_t r, int s) {
+  const uint32_t m = 0xFFu >> s;
+  const uint32_t m_rb = (m << 16) | m, m_g = m << 8;
+  const uint32_t rb = (c & 0x00FF00FF) + ((l >> s) & m_rb) + ((r >> s) & m_rb);
+  const uint32_t g = (c & 0x0000FF00) + ((l >> s) & m_g) + ((r >> s) & m_g);
+  return saturate_rb(rb) | saturate_g(g);
+}
+
+// Blur of one pixel: weights 1 1 4 1 1, sum 8 (at most 2040 per channel: 11 bits).
+inline uint32_t blur_pixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
+  const uint32_t rb = (a & 0x00FF00FF) + (b & 0x00FF00FF) + ((c & 0x00FF00FF) << 2) + (d & 0x00FF00FF) +
+                      (e & 0x00FF00FF);
+  const uint32_t g = (a & 0x0000FF00) + (b & 0x0000FF00) + ((c & 0x0000FF00) << 2) + (d & 0x0000FF00) +
+                     (e & 0x0000FF00);
+  return ((rb >> 3) & 0x00FF00FF) | ((g >> 3) & 0x0000FF00);
+}
+
+// The fast passes need two distinct, non-overlapping pixel blocks of one size.
+bool fast_pair(const IMG* src, const IMG* dst) {
+  if (!src->pixels || !dst->pixels || src->width != dst->width || src->height != dst->height) return false;
+  const int64_t n = int64_t{src->width} * src->height;
+  const uint32_t* a = src->pixels;
+  const uint32_t* b = dst->pixels;
+  return a + n <= b || b + n <= a;
+}
+
+}  // namespace
+
+void imgfx_glare_reference(const IMG* src, IMG* dst, int shift) {
+  if (!src || !dst) {
+    imgfx_error();
+    return;
+  }
+  const int s = clamp_shift(shift);
+  for (int y = src->height - 1; y >= 0; y--)
+    for (int x = src->width - 1; x >= 0; x--) {
+      const uint32_t l = img_get_pixel(src, x - 1, y);
+      const uint32_t r = img_get_pixel(src, x + 1, y);
+      const uint32_t c = img_get_pixel(src, x, y);
+      uint32_t out = 0;
+      for (int ch = 16; ch >= 0; ch -= 8) {
+        uint32_t v = ((c >> ch) & 0xFF) + (((l >> ch) & 0xFF) >> s) + (((r >> ch) & 0xFF) >> s);
+        if (v > 255) v = 255;
+        out |= v << ch;
+      }
+      img_set_pixel(dst, x, y, out);
+    }
+}
+
+void imgfx_blur_reference(const IMG* src, IMG* dst) {
+  if (!src || !dst) {
+    imgfx_error();
+    return;
+  }
+  for (int y = src->height - 1; y >= 0; y--)
+    for (int x = src->width - 1; x >= 0; x--) {
+      const uint32_t p[5] = {img_get_pixel(src, x - 2, y), img_get_pixel(src, x - 1, y),
+                             img_get_pixel(src, x + 1, y), img_get_pixel(src, x + 2, y),
+                             img_get_pixel(src, x, y)};
+      uint32_t out = 0;
+      for (int ch = 16; ch >= 0; ch -= 8) {
+        uint32_t v = 4 * ((p[4] >> ch) & 0xFF);
+        for (int k = 0; k < 4; k++) v += (p[k] >> ch) & 0xFF;
+        out |= (v >> 3) << ch;
+      }
+      img_set_pixel(dst, x, y, out);
+    }
+}
+
+void imgfx_glare(const IMG* src, IMG* dst, int shift) {
+  if (!src || !dst) {
+    imgfx_error();
+    return;
+  }
+  if (!fast_pair(src, dst)) {
+    imgfx_glare_reference(src, dst, shift);
+    return;
+  }
+  const int s = clamp_shift(shift);
+  const int w = src->width;
+  for (int y = 0; y < src->height; y++) {
+    const uint32_t* __restrict in = src->pixels + int64_t{y} * w;
+    uint32_t* __restrict out = dst->pixels + int64_t{y} * w;
+    if (w == 1) {
+      out[0] = glare_pixel(0, in[0], 0, s);
+      continue;
+    }
+    out[0] = glare_pixel(0, in[0], in[1], s);
+    for (int x = 1; x < w - 1; x++) out[x] = glare_pixel(in[x - 1], in[x], in[x + 1], s);
+    out[w - 1] = glare_pixel(in[w - 2], in[w - 1], 0, s);
+  }
+}
+
+void imgfx_blur(const IMG* src, IMG* dst) {
+  if (!src || !dst) {
+    imgfx_error();
+    return;
+  }
+  if (!fast_pair(src, dst)) {
+    imgfx_blur_reference(src, dst);
+    return;
+  }
+  const int w = src->width;
+  for (int y = 0; y < src->height; y++) {
+    const uint32_t* __restrict in = src->pixels + int64_t{y} * w;
+    uint32_t* __restrict out = dst->pixels + int64_t{y} * w;
+    // Reads outside the row are 0.
+    auto at = [&](int x) { return x >= 0 && x < w ? in[x] : 0u; };
+    const int edge = w < 4 ? w : 2;
+    for (int x = 0; x < edge; x++) out[x] = blur_pixel(at(x - 2), at(x - 1), in[x], at(x + 1), at(x + 2));
+    for (int x = 2; x < w - 2; x++) out[x] = blur_pixel(in[x - 2], in[x - 1], in[x], in[x + 1], in[x + 2]);
+    for (int x = w - 2 > edge ? w - 2 : edge; x < w; x++)
+      out[x] = blur_pixel(at(x - 2), at(x - 1), in[x], at(x + 1), at(x + 2));
+  }
+}
+
+void imgfx_fill_rect(IMG* img, int x, int y, int w, int h, uint32_t colour) {
+  if (!img || !img->pixels) {
+    imgfx_error();
+    return;
+  }
+  img_fill_rect(img, x, y, w, h, colour);
+}
+
+void imgfx_add_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, int h) {
+  if (!src || !dst || !src->pixels || !dst->pixels) {
+    imgfx_error();
+    return;
+  }
+  if (!img_clip_rect(src, dst, sx, sy, dx, dy, w, h)) return;
+  for (int r = 0; r < h; r++) {
+    const uint32_t* s = src->pixels + sx + int64_t{sy + r} * src->width;
+    uint32_t* d = dst->pixels + dx + int64_t{dy + r} * dst->width;
+    for (int c = 0; c < w; c++)
+      d[c] = saturate_rb((s[c] & 0x00FF00FF) + (d[c] & 0x00FF00FF)) |
+             saturate_g((s[c] & 0x0000FF00) + (d[c] & 0x0000FF00));
+  }
+}
+
+void imgfx_mix_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, int h) {
+  if (!src || !dst || !src->pixels || !dst->pixels) {
+    imgfx_error();
+    return;
+  }
+  if (!img_clip_rect(src, dst, sx, sy, dx, dy, w, h)) return;
+  for (int r = 0; r < h; r++) {
+    const uint32_t* s = src->pixels + sx + int64_t{sy + r} * src->width;
+    uint32_t* d = dst->pixels + dx + int64_t{dy + r} * dst->width;
+    for (int c = 0; c < w; c++)
+      if (s[c]) d[c] = ((s[c] >> 1) & 0x7F7F7F) + ((d[c] >> 1) & 0x7F7F7F);
+  }
+}
+
+void imgfx_invert(IMG* img) {
+  if (!img || !img->pixels) {
+    imgfx_error();
+    return;
+  }
+  img_invert(img);
+}
+
+void imgfx_vline(IMG* img, int x, int y1, int y2, uint32_t colour) {
+  if (!img) {
+    img_error();
+    return;
+  }
+  if (y1 > y2) {
+    const int t = y1;
+    y1 = y2;
+    y2 = t;
+  }
+  if (x < 0 || x >= img->width) return;
+  if (y1 < 0) y1 = 0;
+  if (y2 > img->height - 1) y2 = img->height - 1;
+  for (int y = y1; y <= y2; y++) img_set_pixel(img, x, y, colour);
+}
+
+void imgfx_add_pixel(IMG* img, int x, int y, uint32_t colour) {
+  if (!img || !img->pixels) {
+    img_error();
+    return;
+  }
+  if (x < 0 || y < 0 || x >= img->width || y >= img->height) return;
+  uint32_t& p = img->pixels[x + int64_t{y} * img->width];
+  p = saturate_rb((p & 0x00FF00FF) + (colour & 0x00FF00FF)) | saturate_g((p & 0x0000FF00) + (colour & 0x0000FF00));
+}
+
+static void shade_line(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2, bool add) {
+  auto put = [&](int64_t x, int64_t y, uint32_t colour) {
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return;  // outside any image
+    if (add)
+      imgfx_add_pixel(img, static_cast<int>(x), static_cast<int>(y), colour);
+    else
+      img_set_pixel(img, static_cast<int>(x), static_cast<int>(y), colour);
+  };
+  const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+  const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  if (adx == 0 && ady == 0) {
+    put(x1, y1, rgb_average(c1, c2));
+    return;
+  }
+  int64_t r = int64_t{(c1 >> 16) & 0xFF} << 16, g = int64_t{(c1 >> 8) & 0xFF} << 16, b = int64_t{c1 & 0xFF} << 16;
+  const int64_t r2 = int64_t{(c2 >> 16) & 0xFF} << 16, g2 = int64_t{(c2 >> 8) & 0xFF} << 16,
+                b2 = int64_t{c2 & 0xFF} << 16;
+  const bool x_major = adx > ady;
+  const int64_t n = x_major ? adx : ady;
+  const int64_t dr = (r2 - r) / n, dg = (g2 - g) / n, db = (b2 - b) / n;  // truncated toward zero
+  int64_t e = n >> 1;
+  int64_t x = x1, y = y1;
+  for (int64_t i = 0; i <= n; i++) {
+    const uint32_t colour = static_cast<uint32_t>((((r >> 16) & 0xFF) << 16) | (((g >> 16) & 0xFF) << 8) |
+                                                  ((b >> 16) & 0xFF));
+    put(x, y, colour);
+    r += dr;
+    g += dg;
+    b += db;
+    if (x_major) {
+      x += sx;
+      e -= ady;
+      if (e <= 0) {
+        e += adx;
+        y += sy;
+      }
+    } else {
+      y += sy;
+      e -= adx;
+      if (e <= 0) {
+        e += ady;
+        x += sx;
+      }
+    }
+  }
+}
+
+void imgfx_shade_line(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2) {
+  shade_line(img, x1, y1, c1, x2, y2, c2, false);
+}
+
+void imgfx_shade_line_add(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2) {
+  shade_line(img, x1, y1, c1, x2, y2, c2, true);
+}
+
+void imgfx_shift_row(IMG* img, int y, int dx) {
+  if (!img || !img->pixels) {
+    imgfx_error();
+    return;
+  }
+  const int64_t w = img->width;
+  if (y < 0 || y >= img->height || dx == 0) return;
+  uint32_t* row = img->pixels + int64_t{y} * w;
+  const int64_t d = dx < 0 ? -int64_t{dx} : dx;
+  if (d >= w) return;
+  const size_t bytes = static_cast<size_t>(w - d) * sizeof(uint32_t);
+  if (dx > 0)
+    std::memmove(row, row + d, bytes);  // the last d pixels keep their values
+  else
+    std::memmove(row + d, row, bytes);  // the first d pixels keep their values
+}
+
+void imgfx_shift_x(IMG* img, int dx) {
+  if (!img || !img->pixels) {
+    imgfx_error();
+    return;
+  }
+  for (int y = 0; y < img->height; y++) imgfx_shift_row(img, y, dx);
+}
+
+void imgfx_shift_y(IMG* img, int dy) {
+  if (!img || !img->pixels) {
+    imgfx_error();
+    return;
+  }
+  const int64_t w = img->width, h = img->height;
+  const int64_t d = dy < 0 ? -int64_t{dy} : dy;
+  if (dy == 0 || d >= h) return;
+  const size_t bytes = static_cast<size_t>((h - d) * w) * sizeof(uint32_t);
+  if (dy > 0)
+    std::memmove(img->pixels, img->pixels + d * w, bytes);  // the bottom d rows keep their values
+  else
+    std::memmove(img->pixels + d * w, img->pixels, bytes);  // the top d rows keep their values
+}
+
+void imgfx_shift(IMG* img, int dx, int dy) {
+  if (!img) {
+    imgfx_error();
+    return;
+  }
+  if (dx != 0) imgfx_shift_x(img, dx);
+  if (dy != 0) imgfx_shift_y(img, dy);
+}
+
+void imgfx_roll(IMG* img, IMG* scratch, int dx, int dy) {
+  if (!img || !scratch) {
+    imgfx_error();
+    return;
+  }
+  if (img->width != scratch->width || img->height != scratch->height) return;
+  const int w = img->width, h = img->height;
+  if (w <= 0 || h <= 0) return;
+  // Offsets of a whole turn or more wrap around like any other.
+  dx %= w;
+  dy %= h;
+  if (dx == 0) {
+    img_copy_rect(img, scratch, 0, 0, 0, 0, w, h);
+  } else if (dx > 0) {
+    img_copy_rect(img, scratch, dx, 0, 0, 0, w - dx, h);
+    img_copy_rect(img, scratch, 0, 0, w - dx, 0, dx, h);
+  } else {
+    img_copy_rect(img, scratch, 0, 0, -dx, 0, w + dx, h);
+    img_copy_rect(img, scratch, w + dx, 0, 0, 0, -dx, h);
+  }
+  if (dy == 0) {
+    img_copy_rect(scratch, img, 0, 0, 0, 0, w, h);
+  } else if (dy > 0) {
+    img_copy_rect(scratch, img, 0, dy, 0, 0, w, h - dy);
+    img_copy_rect(scratch, img, 0, 0, 0, h - dy, w, dy);
+  } else {
+    img_copy_rect(scratch, img, 0, 0, 0, -dy, w, h + dy);
+    img_copy_rect(scratch, img, 0, h + dy, 0, 0, w, -dy);
+  }
+}
