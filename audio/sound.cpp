@@ -117,20 +117,20 @@ void sound_square(SAMPLE* s, int32_t hz) {
     sound_error();
     return;
   }
-  const int64_t count = s->count;
-  const int64_t periods = count * 32768 / period;
+  const int64_t periods = static_cast<int64_t>(s->count) * 32768 / period;
+  const int64_t end = periods * period >> 15;  // items from here on are not written
   int32_t* item = s->items;
   int64_t b = 0;
   for (int64_t k = 0; k < periods; ++k) {
     const int64_t h = (b + period / 2) >> 15;
-    const int64_t e = (b + period) >> 15;  // first item of the next period, <= count
+    const int64_t e = (b + period) >> 15;  // first item of the next period
     for (int64_t j = b >> 15; j < h; ++j) item[j] = 32767;
-    if (h < count) item[h] = 0;
+    if (h < end) item[h] = 0;
     for (int64_t j = h + 1; j <= e - 2; ++j) item[j] = -32768;
-    // Below two items per half period this lands on the next period's first item,
-    // which lies past the end after the last period.
+    // With a half period below two items this is the next period's first item:
+    // rewritten by that period, or after the last one left untouched.
     const int64_t last = h + 1 > e - 1 ? h + 1 : e - 1;
-    if (last < count) item[last] = 0;
+    if (last < end) item[last] = 0;
     b += period;
   }
 }

@@ -127,13 +127,17 @@ TEST(SoundSquare, CountsPeriodsBeyond65535Items) {
   for (int32_t k = 0; k < 1000; ++k) expect_period(s.get(), 100 * k, 50, 100);
 }
 
-TEST(SoundSquare, HighFrequencyStaysWithinTheCount) {
-  // Storage beyond the count holds a sentinel that must survive.
-  Sample s = filled(100, 5);
-  sample_resize(s.get(), 10);
-  sound_square(s.get(), 22050);  // two items per period
-  EXPECT_EQ(items(s.get()), (std::vector<int32_t>{32767, 0, 32767, 0, 32767, 0, 32767, 0, 32767, 0}));
-  EXPECT_EQ(s->items[10], 5);
+TEST(SoundSquare, HighFrequencyKeepsTheTail) {
+  // Two items per period; storage beyond the count holds a sentinel that must survive.
+  for (const int32_t count : {10, 11}) {
+    Sample s = filled(100, 5);
+    sample_resize(s.get(), count);
+    sound_square(s.get(), 22050);
+    std::vector<int32_t> expected = {32767, 0, 32767, 0, 32767, 0, 32767, 0, 32767, 0};
+    if (count == 11) expected.push_back(5);  // after the five whole periods
+    EXPECT_EQ(items(s.get()), expected);
+    EXPECT_EQ(s->items[count], 5);
+  }
 }
 
 TEST(SoundSquare, FrequencyWithoutAPeriodIsRefused) {
