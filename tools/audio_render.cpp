@@ -1,0 +1,93 @@
+// Renders the first pattern of each of the soundtrack's seven groups as a WAV file
+// (44 100 Hz mono 16-bit, the low 16 bits of each item) and as a 256 x 256 waveform
+// picture drawn the way start-up shows it, for listening and looking:
+//   audio_render [DIR]   writes DIR/group-N.wav and DIR/group-N.ppm, N = 1..7,
+//                        and prints a checksum of the whole bank
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audio/sam.h"
+#include "audio/samdraw.h"
+#include "core/random.h"
+#include "core/sample.h"
+#include "gfx/img.h"
+#include "gfx/pnm.h"
+#include "tools/audio_bank.h"
+
+namespace {
+
+void put32(std::FILE* f, uint32_t v) {
+  for (int i = 0; i < 4; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+}
+void put16(std::FILE* f, uint32_t v) {
+  std::fputc(static_cast<int>(v & 0xFF), f);
+  std::fputc(static_cast<int>((v >> 8) & 0xFF), f);
+}
+
+bool write_wav(const SAMPLE* s, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const uint32_t data = 2u * static_cast<uint32_t>(s->count);
+  std::fputs("RIFF", f);
+  put32(f, 36 + data);
+  std::fputs("WAVEfmt ", f);
+  put32(f, 16);
+  put16(f, 1);
+  put16(f, 1);
+  put32(f, 44100);
+  put32(f, 88200);
+  put16(f, 2);
+  put16(f, 16);
+  std::fputs("data", f);
+  put32(f, data);
+  for (int32_t i = 0; i < s->count; ++i) put16(f, static_cast<uint32_t>(s->items[i]));
+  return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string dir = argc > 1 ? argv[1] : ".";
+  random_seed(273880913);
+  std::vector<SAMPLE*> bank = audio_bank_build(audio_bank_notes());
+  if (bank.size() != 96) {
+    std::fprintf(stderr, "audio_render: the bank holds %zu patterns, not 96\n", bank.size());
+    return 1;
+  }
+  IMG* screen = img_new();
+  img_resize(screen, 256, 256);
+  SAM* sam = sam_new();
+  SAMDRAW* draw = samdraw_new();
+  draw->target = screen;
+  draw->background = 0x000080;
+  draw->wave = 0xFFFFFF;
+  draw->marker = 0xF00000;
+  int status = 0;
+  for (int g = 0; g < 7; ++g) {
+    SAMPLE* p = bank[static_cast<size_t>(audio_bank_first[g])];
+    sam_set_sample(sam, p);
+    draw->sam = sam;
+    draw->first = 0;
+    draw->last = p->count - 1;
+    samdraw_draw(draw);
+    samdraw_draw_peaks(draw);
+    const std::string base = dir + "/group-" + std::to_string(g + 1);
+    if (!write_wav(p, base + ".wav") || !img_write_ppm(screen, (base + ".ppm").c_str())) {
+      std::fprintf(stderr, "audio_render: cannot write %s\n", base.c_str());
+      status = 1;
+    }
+    std::printf("group %d: bank position %d, %d items, min %d, max %d\n", g + 1, audio_bank_first[g], p->count,
+                sample_min(p), sample_max(p));
+  }
+  // A checksum of every item of the bank, to compare builds.
+  uint32_t fnv = 2166136261u;
+  for (const SAMPLE* p : bank)
+    for (int32_t i = 0; i < p->count; ++i) fnv = (fnv ^ static_cast<uint32_t>(p->items[i])) * 16777619u;
+  std::printf("bank checksum %08x\n", static_cast<unsigned>(fnv));
+  samdraw_free(&draw);
+  img_free(&screen);
+  audio_bank_free(bank);
+  return status;
+}
