@@ -84,8 +84,9 @@ int object_holding(const char* text, const std::string& line) {
 }
 
 // The layout both fonts share: 0-32 empty (32 named "space"), 33-126 glyphs,
-// 97-122 with the shapes of 65-90, 127 "esc", 128-255 empty.
-void expect_font_layout(const Parsed& p) {
+// 97-122 with the shapes of 65-90 (named in lower case or as the capitals),
+// 127 "esc", 128-255 empty.
+void expect_font_layout(const Parsed& p, bool lower_case_names) {
   ASSERT_EQ(p.count(), 256);
   for (int i = 0; i < 256; ++i) {
     ASSERT_NE(p.obj(i), nullptr) << i;
@@ -103,38 +104,45 @@ void expect_font_layout(const Parsed& p) {
     EXPECT_EQ(rows_of(p, c + 32), rows_of(p, c)) << static_cast<char>(c);
     ASSERT_NE(p.obj(c)->name, nullptr);
     EXPECT_EQ(std::string(p.obj(c)->name), std::string(1, static_cast<char>(c)));
+    ASSERT_NE(p.obj(c + 32)->name, nullptr);
+    EXPECT_EQ(std::string(p.obj(c + 32)->name), std::string(1, static_cast<char>(lower_case_names ? c + 32 : c)));
   }
 }
 
-TEST(Assets, LineFont8) {
-  Parsed p(asset_line_font_8_2d);
-  expect_font_layout(p);
-  expect_grid_and_colour(p, 7, 0xAACCEE);
-  EXPECT_EQ(total_segments(p), 396);
-  EXPECT_EQ(object_holding(text_of(asset_line_font_8_2d), "color $AACCEE"), 32);
-  for (int c = 'a'; c <= 'z'; ++c) {
-    ASSERT_NE(p.obj(c)->name, nullptr);
-    EXPECT_EQ(std::string(p.obj(c)->name), std::string(1, static_cast<char>(c - 32)));
+TEST(Assets, FontsFollowTheirTable) {
+  struct Case {
+    const char* name;
+    const unsigned char* data;
+    bool lower_case_names;
+    int grid;
+    uint32_t colour;
+    int segments;
+    const char* colour_line;
+    int colour_object;
+  } cases[] = {
+      {"line_font_8", asset_line_font_8_2d, false, 7, 0xAACCEE, 396, "color $AACCEE", 32},
+      {"wire_font_16", asset_wire_font_16_2d, true, 15, 0xFFFFFF, 447, "color $00ffffff", 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parsed p(c.data);
+    expect_font_layout(p, c.lower_case_names);
+    expect_grid_and_colour(p, c.grid, c.colour);
+    EXPECT_EQ(total_segments(p), c.segments);
+    EXPECT_EQ(object_holding(text_of(c.data), c.colour_line), c.colour_object);
   }
-  EXPECT_STREQ(p.obj(126)->name, "smile");
-  EXPECT_EQ(rows_of(p, '1'), (std::vector<Row>{{1, 2, 3, 0}, {3, 0, 3, 6}}));
-  EXPECT_EQ(rows_of(p, '-'), (std::vector<Row>{{1, 3, 5, 3}}));
+}
+
+TEST(Assets, FontTellingRows) {
+  Parsed line8(asset_line_font_8_2d);
+  EXPECT_STREQ(line8.obj(126)->name, "smile");
+  EXPECT_EQ(rows_of(line8, '1'), (std::vector<Row>{{1, 2, 3, 0}, {3, 0, 3, 6}}));
+  EXPECT_EQ(rows_of(line8, '-'), (std::vector<Row>{{1, 3, 5, 3}}));
   const std::vector<Row> a = {{6, 6, 3, 0}, {0, 6, 3, 0}, {1, 4, 5, 4}};
-  EXPECT_EQ(rows_of(p, 'A'), a);
-  EXPECT_EQ(rows_of(p, 'a'), a);
-}
-
-TEST(Assets, WireFont16) {
-  Parsed p(asset_wire_font_16_2d);
-  expect_font_layout(p);
-  expect_grid_and_colour(p, 15, 0xFFFFFF);
-  EXPECT_EQ(total_segments(p), 447);
-  EXPECT_EQ(object_holding(text_of(asset_wire_font_16_2d), "color $00ffffff"), 33);
-  for (int c = 'a'; c <= 'z'; ++c) {
-    ASSERT_NE(p.obj(c)->name, nullptr);
-    EXPECT_EQ(std::string(p.obj(c)->name), std::string(1, static_cast<char>(c)));
-  }
-  EXPECT_EQ(rows_of(p, '!'), (std::vector<Row>{{8, 0, 8, 9}, {8, 12, 8, 13}}));
+  EXPECT_EQ(rows_of(line8, 'A'), a);
+  EXPECT_EQ(rows_of(line8, 'a'), a);
+  Parsed wire16(asset_wire_font_16_2d);
+  EXPECT_EQ(rows_of(wire16, '!'), (std::vector<Row>{{8, 0, 8, 9}, {8, 12, 8, 13}}));
 }
 
 TEST(Assets, IconSet) {
