@@ -1,0 +1,228 @@
+#include "hosts/headless/headless.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "platform/windpy.h"
+
+namespace {
+
+const HEADLESS_LISTENER* listener = nullptr;
+uint32_t now = 0;
+int frames = 0;
+int stop_after = 0;
+std::vector<HEADLESS_SOUND> sounds;
+int playing = -1;
+std::multimap<int, UINT> script;
+bool pointer_over = false;
+int pointer_x = 0, pointer_y = 0;
+int buttons = 0;
+bool capture_wanted = false;
+
+// The display clears its capture switch when it opens; the first call from anything else
+// after that turns it on.
+void arm_capture() {
+  if (capture_wanted && windpy_current() && windpy_window()) {
+    windpy_capture = 1;
+    capture_wanted = false;
+  }
+}
+
+void post_script() {
+  while (!script.empty() && script.begin()->first <= frames && winapi_main_window()) {
+    const UINT vk = script.begin()->second;
+    script.erase(script.begin());
+    winapi_post_key(vk);
+    if (listener && listener->key) listener->key(vk, now);
+  }
+}
+
+void present(const uint32_t* pixels, int width, int height) {
+  ++frames;
+  if (listener && listener->frame) listener->frame(frames, pixels, width, height, now);
+  if (stop_after > 0 && frames >= stop_after) std::exit(0);
+}
+
+void window(HWND, const char*, int, int, bool) {}
+
+void pump() {
+  arm_capture();
+  post_script();
+}
+
+DWORD ticks() {
+  arm_capture();
+  return now;
+}
+
+void sleep(DWORD ms) {
+  arm_capture();
+  if (listener && listener->sleep) listener->sleep(now, ms);
+  now += ms;
+}
+
+void play(const WINAPI_SOUND& s) {
+  arm_capture();
+  HEADLESS_SOUND h;
+  h.ms = now;
+  h.stop = false;
+  h.loop = s.loop;
+  h.image.assign(s.image, s.image + s.image_size);
+  h.pcm = headless_pcm(s);
+  sounds.push_back(std::move(h));
+  playing = static_cast<int>(sounds.size()) - 1;
+  if (listener && listener->play) {
+    int number = 0;
+    for (const auto& e : sounds) number += e.stop ? 0 : 1;
+    listener->play(number, sounds.back());
+  }
+}
+
+void stop() {
+  arm_capture();
+  HEADLESS_SOUND h;
+  h.ms = now;
+  h.stop = true;
+  h.loop = false;
+  sounds.push_back(std::move(h));
+  playing = -1;
+  if (listener && listener->stop) listener->stop(now);
+}
+
+bool pointer(int* x, int* y) {
+  arm_capture();
+  *x = pointer_x;
+  *y = pointer_y;
+  return pointer_over;
+}
+
+int get_buttons() { return buttons; }
+
+void cursor(bool) { arm_capture(); }
+
+const WINAPI_HOST headless_host = {present, window, pump, ticks, sleep, play, stop, pointer, get_buttons, cursor};
+
+void put32(std::FILE* f, uint32_t v) {
+  const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  std::fwrite(b, 1, 4, f);
+}
+void put16(std::FILE* f, uint32_t v) {
+  const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+  std::fwrite(b, 1, 2, f);
+}
+
+}  // namespace
+
+void headless_start(const HEADLESS_LISTENER* l) {
+  listener = l;
+  now = 0;
+  frames = 0;
+  stop_after = 0;
+  sounds.clear();
+  playing = -1;
+  script.clear();
+  pointer_over = false;
+  buttons = 0;
+  capture_wanted = false;
+  winapi_start(&headless_host);
+}
+
+uint32_t headless_now() { return now; }
+int headless_frames_shown() { return frames; }
+const std::vector<HEADLESS_SOUND>& headless_sounds() { return sounds; }
+int headless_playing() { return playing; }
+void headless_key_after(int frame, UINT vk) { script.emplace(frame, vk); }
+
+void headless_set_pointer(int x, int y) {
+  pointer_over = true;
+  pointer_x = x;
+  pointer_y = y;
+}
+
+void headless_pointer_away() { pointer_over = false; }
+void headless_set_buttons(int b) { buttons = b; }
+void headless_capture_frames(bool on) { capture_wanted = on; }
+void headless_stop_after(int frame) { stop_after = frame; }
+
+std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {
+  std::vector<int16_t> out;
+  const size_t frame_bytes = static_cast<size_t>(s.channels) * (s.bits / 8);
+  if (!s.data || frame_bytes == 0 || s.rate <= 0) return out;
+  const size_t in_frames = s.data_size / frame_bytes;
+  const size_t out_frames = static_cast<size_t>(static_cast<uint64_t>(in_frames) * 44100 / s.rate);
+  out.resize(out_frames);
+  for (size_t i = 0; i < out_frames; ++i) {
+    const size_t j = static_cast<size_t>(static_cast<uint64_t>(i) * s.rate / 44100);
+    const unsigned char* p = s.data + j * frame_bytes;
+    int sum = 0;
+    for (int c = 0; c < s.channels; ++c) {
+      if (s.bits == 16) {
+        sum += static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+        p += 2;
+      } else {
+        sum += (static_cast<int>(p[0]) - 128) * 256;
+        p += 1;
+      }
+    }
+    out[i] = static_cast<int16_t>(sum / s.channels);
+  }
+  return out;
+}
+
+std::vector<int16_t> headless_soundtrack(uint32_t end_ms) {
+  const auto at = [](uint32_t ms) { return static_cast<size_t>(static_cast<uint64_t>(ms) * 441 / 10); };
+  std::vector<int16_t> out(at(end_ms), 0);
+  for (size_t k = 0; k < sounds.size(); ++k) {
+    const HEADLESS_SOUND& s = sounds[k];
+    if (s.stop || s.pcm.empty()) continue;
+    const size_t from = at(s.ms);
+    const size_t to = std::min(out.size(), k + 1 < sounds.size() ? at(sounds[k + 1].ms) : out.size());
+    for (size_t i = from; i < to; ++i) {
+      const size_t j = i - from;
+      if (!s.loop && j >= s.pcm.size()) break;
+      out[i] = s.pcm[j % s.pcm.size()];
+    }
+  }
+  return out;
+}
+
+bool headless_write_wav(const std::string& path, const std::vector<int16_t>& samples) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+  std::fwrite("RIFF", 1, 4, f);
+  put32(f, 36 + data);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  put32(f, 16);
+  put16(f, 1);
+  put16(f, 1);
+  put32(f, 44100);
+  put32(f, 88200);
+  put16(f, 2);
+  put16(f, 16);
+  std::fwrite("data", 1, 4, f);
+  put32(f, data);
+  for (int16_t v : samples) put16(f, static_cast<uint16_t>(v));
+  return std::fclose(f) == 0;
+}
+
+UINT headless_key_code(const std::string& name) {
+  if (name == "SPACE") return VK_SPACE;
+  if (name == "ESC") return VK_ESCAPE;
+  if (name.size() == 1) {
+    const unsigned char c = static_cast<unsigned char>(name[0]);
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    return 0;
+  }
+  if (name.empty() || name.size() > 3) return 0;
+  UINT v = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + static_cast<UINT>(c - '0');
+  }
+  return v >= 1 && v <= 254 ? v : 0;
+}

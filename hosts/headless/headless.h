@@ -1,0 +1,53 @@
+// The headless back end: a virtual clock, scripted input and a record of every frame and sound.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/winapi/host.h"
+
+struct HEADLESS_SOUND {
+  uint32_t ms;                        // virtual time of the PlaySoundA call
+  bool stop;                          // a stop request (no image)
+  bool loop;
+  std::vector<unsigned char> image;   // the RIFF image as handed over
+  std::vector<int16_t> pcm;           // its sound as 44 100 Hz mono 16-bit
+};
+
+// Optional observers, called as the events happen.
+struct HEADLESS_LISTENER {
+  void (*frame)(int number, const uint32_t* pixels, int width, int height, uint32_t ms);
+  void (*play)(int number, const HEADLESS_SOUND& sound);
+  void (*stop)(uint32_t ms);
+  void (*key)(UINT vk, uint32_t ms);
+  void (*sleep)(uint32_t ms_before, DWORD ms);
+};
+
+// Installs the back end with the clock at 0, no frames, no sounds, no script.
+void headless_start(const HEADLESS_LISTENER* listener = nullptr);
+
+uint32_t headless_now();
+int headless_frames_shown();
+const std::vector<HEADLESS_SOUND>& headless_sounds();  // every play and stop, in order
+int headless_playing();  // index into headless_sounds() of what plays now, -1 when silent
+
+// Script: after shown frame `frame` (0: before the first), a WM_KEYDOWN of vk waits for the next pump.
+void headless_key_after(int frame, UINT vk);
+// Pointer at client coordinates, or away from the window (the default).
+void headless_set_pointer(int x, int y);
+void headless_pointer_away();
+void headless_set_buttons(int buttons);
+// Switches the display's frame capture on as soon as the display exists.
+void headless_capture_frames(bool on);
+// Ends the process with exit code 0 right after shown frame `frame` (0: never).
+void headless_stop_after(int frame);
+
+// The soundtrack as heard from virtual time 0 to end_ms: each sound from its start until
+// the next play or stop, looping when it was played in a loop.
+std::vector<int16_t> headless_soundtrack(uint32_t end_ms);
+// The sound of a RIFF/WAVE image as 44 100 Hz mono 16-bit (nearest sample, channels averaged).
+std::vector<int16_t> headless_pcm(const WINAPI_SOUND& sound);
+// A 44 100 Hz mono 16-bit WAV file of the given samples.
+bool headless_write_wav(const std::string& path, const std::vector<int16_t>& samples);
+// Parses a key name: one character, SPACE, ESC, or a virtual-key number; 0 when invalid.
+UINT headless_key_code(const std::string& name);

@@ -1,0 +1,21 @@
+// Entry point, window class, window procedure and the one-message pump.
+#pragma once
+#include <cstdint>
+
+#include "core/info.h"
+
+extern const INFO winmain_info;
+const unsigned char winmain_debug = 0;
+
+// Virtual-key code of the most recent WM_KEYDOWN, 0 when none is waiting.
+extern unsigned char winmain_last_key;
+
+// Takes at most one message from the queue and dispatches it; the dispatch result, or 0
+// at once when no message is waiting.
+intptr_t winmain_pump();
+// The instance handle the entry point was given (null before it ran).
+void* winmain_instance();
+void winmain_error();
+
+// winmain_window_proc, the window procedure of the class, is declared in winmain.cpp with
+// its Win32 signature; it is reached through the class (DispatchMessageA).
