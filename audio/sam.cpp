@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/sample.h"
+
 void sam_error() {
   if (sam_debug) std::fputs("SAM error.\n", stdout);
 }
@@ -22,6 +24,19 @@ void sam_set_sample(SAM* sam, SAMPLE* sample) {
     return;
   }
   sam->sample = sample;
+}
+
+void sam_free(SAM** owner) {
+  if (!owner || !*owner) {
+    sam_error();
+    return;
+  }
+  SAM* sam = *owner;
+  if (sam->file) std::fclose(sam->file);
+  std::free(sam->name);
+  if (sam->sample) sample_free(&sam->sample);
+  std::free(sam);
+  *owner = nullptr;
 }
 
 namespace {

@@ -30,6 +30,8 @@ const unsigned char sam_debug = 0;
 SAM* sam_new();
 // Holds the given sample (the previous one is neither freed nor kept); null arguments are refused.
 void sam_set_sample(SAM* sam, SAMPLE* sample);
+// Closes the file, frees the name, the sample it holds and the record; nulls *owner.
+void sam_free(SAM** owner);
 void sam_error();
 
 // The WAV image.

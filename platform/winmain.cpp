@@ -43,8 +43,8 @@ intptr_t winmain_pump() {
   return DispatchMessageA(&msg);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  entry_instance = instance;
+void winmain_register(void* instance_handle) {
+  HINSTANCE instance = static_cast<HINSTANCE>(instance_handle);
   WNDCLASSA wc = {};
   wc.style = CS_VREDRAW | CS_HREDRAW;
   wc.lpfnWndProc = winmain_window_proc;
@@ -57,6 +57,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   wc.lpszMenuName = "ZELT4027";
   wc.lpszClassName = "ZELT4027";
   RegisterClassA(&wc);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  entry_instance = instance;
+  winmain_register(instance);
   demo_main();
   return 0;
 }

@@ -13,6 +13,8 @@ extern unsigned char winmain_last_key;
 // Takes at most one message from the queue and dispatches it; the dispatch result, or 0
 // at once when no message is waiting.
 intptr_t winmain_pump();
+// Fills the window class and registers it (the result is ignored); the entry point's first step.
+void winmain_register(void* instance);
 // The instance handle the entry point was given (null before it ran).
 void* winmain_instance();
 void winmain_error();

@@ -131,6 +131,7 @@ void headless_start(const HEADLESS_LISTENER* l) {
 }
 
 uint32_t headless_now() { return now; }
+void headless_set_clock(uint32_t ms) { now = ms; }
 int headless_frames_shown() { return frames; }
 const std::vector<HEADLESS_SOUND>& headless_sounds() { return sounds; }
 int headless_playing() { return playing; }

@@ -27,6 +27,7 @@ struct HEADLESS_LISTENER {
 void headless_start(const HEADLESS_LISTENER* listener = nullptr);
 
 uint32_t headless_now();
+void headless_set_clock(uint32_t ms);
 int headless_frames_shown();
 const std::vector<HEADLESS_SOUND>& headless_sounds();  // every play and stop, in order
 int headless_playing();  // index into headless_sounds() of what plays now, -1 when silent

@@ -1,5 +1,7 @@
 #include "audio/sam.h"
 
+#include "core/sample.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -48,16 +50,18 @@ TEST(SamWav, SamplesKeepTheLow16Bits) {
   EXPECT_EQ(image[sam_wav_size - 1], 0x12);
 }
 
-TEST(Sam, SetSampleRefusesNull) {
+TEST(Sam, SetSampleRefusesNullAndFreeReleasesTheSample) {
   SAM* sam = sam_new();
   ASSERT_NE(sam, nullptr);
   EXPECT_EQ(sam->sample, nullptr);
-  SAMPLE* fake = reinterpret_cast<SAMPLE*>(&sam->channels);  // only the pointer is stored
-  sam_set_sample(sam, fake);
+  SAMPLE* sample = sample_new();
+  sam_set_sample(sam, sample);
   sam_set_sample(sam, nullptr);
-  EXPECT_EQ(sam->sample, fake);
-  sam_set_sample(nullptr, fake);
-  std::free(sam);
+  EXPECT_EQ(sam->sample, sample);
+  sam_set_sample(nullptr, sample);
+  sam_free(&sam);  // frees the sample it holds (the leak checker sees it)
+  EXPECT_EQ(sam, nullptr);
+  sam_free(&sam);
 }
 
 }  // namespace

@@ -1,0 +1,350 @@
+// zelt4027: the demo as a native program, on the Win32 stand-in over SDL2.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hosts/winapi/host.h"
+
+namespace {
+
+const char usage[] =
+    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--help]\n"
+    "  --scale N      show each pixel as N x N pixels (default: the largest that fits, at least 2)\n"
+    "  --fullscreen   start in fullscreen (F11 or Alt+Enter toggles)\n"
+    "  --no-sound     run silent\n"
+    "Keys go to the demo; F11 and Alt+Enter are the window's own.\n";
+
+int scale = 0;
+bool fullscreen = false;
+bool sound_wanted = true;
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+int client_width = 0, client_height = 0;
+bool pointer_inside = false;
+int pointer_x = 0, pointer_y = 0;
+int mouse_buttons = 0;
+
+// Sound: the current loop, in the device's format, read by the audio thread.
+SDL_AudioDeviceID audio = 0;
+SDL_AudioSpec device_spec;
+std::vector<Uint8> sound_data;
+size_t sound_position = 0;
+bool sound_loop = false;
+
+void audio_callback(void*, Uint8* stream, int length) {
+  size_t at = 0;
+  const size_t want = static_cast<size_t>(length);
+  while (at < want) {
+    if (sound_position >= sound_data.size()) {
+      if (sound_loop && !sound_data.empty()) {
+        sound_position = 0;
+      } else {
+        std::memset(stream + at, device_spec.silence, want - at);
+        return;
+      }
+    }
+    const size_t n = std::min(want - at, sound_data.size() - sound_position);
+    std::memcpy(stream + at, sound_data.data() + sound_position, n);
+    at += n;
+    sound_position += n;
+  }
+}
+
+void open_audio() {
+  if (!sound_wanted) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "zelt4027: no audio (%s); running silent\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want = {};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  want.callback = audio_callback;
+  audio = SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec, 0);
+  if (!audio) {
+    std::fprintf(stderr, "zelt4027: no audio device (%s); running silent\n", SDL_GetError());
+    return;
+  }
+  SDL_PauseAudioDevice(audio, 0);
+}
+
+void apply_fullscreen() {
+  if (!window) return;
+  SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullscreen) SDL_SetWindowSize(window, client_width * scale, client_height * scale);
+}
+
+int default_scale(int width, int height) {
+  SDL_Rect usable;
+  int s = 2;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && width > 0 && height > 0) {
+    // Comfortably: leave room for the desktop's panels and the window frame.
+    s = std::min((usable.w - 64) / width, (usable.h - 96) / height);
+  }
+  return std::max(2, s);
+}
+
+// Host callbacks.
+
+void present(const uint32_t* pixels, int width, int height) {
+  if (!renderer || !texture || width != client_width || height != client_height) return;
+  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}
+
+void window_changed(HWND, const char* title, int width, int height, bool visible) {
+  if (!visible) {
+    if (window) SDL_HideWindow(window);
+    return;
+  }
+  if (!scale) scale = default_scale(width, height);
+  if (!window) {
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                              height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window) {
+      std::fprintf(stderr, "zelt4027: cannot open a window: %s\n", SDL_GetError());
+      std::exit(2);
+    }
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+      std::fprintf(stderr, "zelt4027: cannot draw into the window: %s\n", SDL_GetError());
+      std::exit(2);
+    }
+  }
+  if (width != client_width || height != client_height) {
+    client_width = width;
+    client_height = height;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    SDL_SetWindowSize(window, width * scale, height * scale);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  SDL_SetWindowTitle(window, title);
+  SDL_ShowWindow(window);
+  if (fullscreen) apply_fullscreen();
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+}
+
+UINT virtual_key(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
+  switch (key) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    default: return 0;
+  }
+}
+
+void pump() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        winapi_post_close();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) winapi_post_close();
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_inside = false;
+        if (e.window.event == SDL_WINDOWEVENT_ENTER) pointer_inside = true;
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+          if (!e.key.repeat) {
+            fullscreen = !fullscreen;
+            apply_fullscreen();
+          }
+          break;
+        }
+        if (const UINT vk = virtual_key(key)) winapi_post_key(vk);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        pointer_inside = true;
+        pointer_x = e.motion.x;
+        pointer_y = e.motion.y;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+        mouse_buttons = e.type == SDL_MOUSEBUTTONDOWN ? (mouse_buttons | bit) : (mouse_buttons & ~bit);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+DWORD ticks() { return SDL_GetTicks(); }
+
+void sleep(DWORD ms) {
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    pump();
+    const Uint32 gone = SDL_GetTicks() - start;
+    if (gone >= ms) return;
+    SDL_Delay(std::min<Uint32>(ms - gone, 10));
+  }
+}
+
+void stop() {
+  if (!audio) return;
+  SDL_LockAudioDevice(audio);
+  sound_data.clear();
+  sound_position = 0;
+  SDL_UnlockAudioDevice(audio);
+}
+
+void play(const WINAPI_SOUND& s) {
+  if (!audio) return;
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(s.image, static_cast<int>(s.image_size));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    stop();
+    return;
+  }
+  std::vector<Uint8> converted;
+  SDL_AudioCVT cvt;
+  const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device_spec.format,
+                                       device_spec.channels, device_spec.freq);
+  if (needed > 0) {
+    converted.resize(static_cast<size_t>(length) * cvt.len_mult);
+    std::memcpy(converted.data(), buffer, length);
+    cvt.buf = converted.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) == 0) {
+      converted.resize(static_cast<size_t>(cvt.len_cvt));
+    } else {
+      converted.clear();
+    }
+  } else if (needed == 0) {
+    converted.assign(buffer, buffer + length);
+  }
+  SDL_FreeWAV(buffer);
+  SDL_LockAudioDevice(audio);
+  sound_data.swap(converted);
+  sound_position = 0;
+  sound_loop = s.loop;
+  SDL_UnlockAudioDevice(audio);
+}
+
+bool pointer(int* x, int* y) {
+  *x = pointer_x;
+  *y = pointer_y;
+  return pointer_inside && window != nullptr;
+}
+
+int buttons() { return mouse_buttons; }
+
+void cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+const WINAPI_HOST sdl_host = {present, window_changed, pump, ticks, sleep, play, stop, pointer, buttons, cursor};
+
+void parse(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(usage, stdout);
+      std::exit(0);
+    } else if (a == "--fullscreen") {
+      fullscreen = true;
+    } else if (a == "--no-sound") {
+      sound_wanted = false;
+    } else if (a == "--scale" && i + 1 < argc) {
+      char* end = nullptr;
+      const long v = std::strtol(argv[++i], &end, 10);
+      if (*end || v < 1 || v > 32) {
+        std::fprintf(stderr, "zelt4027: --scale needs a whole number from 1 to 32\n%s", usage);
+        std::exit(2);
+      }
+      scale = static_cast<int>(v);
+    } else {
+      std::fprintf(stderr, "zelt4027: unknown argument %s\n%s", a.c_str(), usage);
+      std::exit(2);
+    }
+  }
+}
+
+void quit_sdl() {
+  if (audio) SDL_CloseAudioDevice(audio);
+  SDL_Quit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  parse(argc, argv);
+  SDL_SetHint(SDL_HINT_APP_NAME, "ZELT4027");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  setenv("SDL_VIDEO_X11_WMCLASS", "ZELT4027", 0);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "zelt4027: no display to open a window on (%s)\n", SDL_GetError());
+    return 2;
+  }
+  std::atexit(quit_sdl);
+  open_audio();
+  winapi_start(&sdl_host);
+  WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
+  return 0;
+}

@@ -1,0 +1,193 @@
+// The Win32 stand-in on the headless back end.
+#include "hosts/winapi/winapi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "hosts/headless/headless.h"
+#include "hosts/winapi/host.h"
+
+namespace {
+
+std::vector<UINT> received;
+
+LRESULT CALLBACK recording_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  received.push_back(message);
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+struct Winapi : ::testing::Test {
+  HWND window = nullptr;
+  void SetUp() override {
+    headless_start();
+    received.clear();
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = recording_proc;
+    wc.lpszClassName = "TEST";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    window = CreateWindowExA(0, "Test", "title", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+  }
+};
+
+TEST_F(Winapi, UnknownClassCreatesNoWindow) {
+  EXPECT_EQ(CreateWindowExA(0, "NOPE", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST_F(Winapi, ClientAreaIsTheWindowLessItsFrame) {
+  const WINAPI_GEOMETRY& g = winapi_geometry();
+  RECT outer, client;
+  ASSERT_TRUE(GetWindowRect(window, &outer));
+  ASSERT_TRUE(GetClientRect(window, &client));
+  EXPECT_EQ(outer.left, 10);
+  EXPECT_EQ(outer.bottom, 220);
+  EXPECT_EQ(client.right, 300 - 2 * g.frame_x);
+  EXPECT_EQ(client.bottom, 200 - 2 * g.frame_y - g.caption);
+  EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), g.frame_x);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), g.screen_height);
+  ASSERT_TRUE(MoveWindow(window, 5, 6, 400, 300, TRUE));
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 400 - 2 * g.frame_x);
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(winapi_client_origin(window, &ox, &oy));
+  EXPECT_EQ(ox, 5 + g.frame_x);
+  EXPECT_EQ(oy, 6 + g.frame_y + g.caption);
+}
+
+TEST_F(Winapi, CloseDestroysTheWindowThroughItsProcedure) {
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
+  DispatchMessageA(&msg);
+  ASSERT_GE(received.size(), 3u);
+  EXPECT_EQ(received[0], static_cast<UINT>(WM_CREATE));
+  EXPECT_EQ(received[received.size() - 2], static_cast<UINT>(WM_CLOSE));
+  EXPECT_EQ(received.back(), static_cast<UINT>(WM_DESTROY));
+  RECT r;
+  EXPECT_FALSE(GetWindowRect(window, &r));
+  EXPECT_EQ(winapi_main_window(), nullptr);
+}
+
+TEST_F(Winapi, PeekTakesOneMessageInOrderAndFilters) {
+  PostMessageA(window, WM_KEYDOWN, 'A', 0);
+  PostQuitMessage(7);
+  PostMessageA(window, WM_KEYDOWN, 'B', 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  EXPECT_EQ(msg.wParam, 7u);
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>('A'));
+  ASSERT_TRUE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>('B'));
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(DispatchMessageA(&msg), 0);
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(Winapi, KeysMapToTheirCharacters) {
+  const struct { UINT vk, c; } cases[] = {{'Q', 'Q'}, {'7', '7'}, {VK_NUMPAD0 + 3, '3'}, {VK_RETURN, 13},
+                                          {VK_OEM_COMMA, ','}, {VK_SHIFT, 0}, {VK_F11, 0}, {0xFF, 0}};
+  for (const auto& k : cases) EXPECT_EQ(MapVirtualKeyA(k.vk, MAPVK_VK_TO_CHAR), k.c) << k.vk;
+  EXPECT_EQ(MapVirtualKeyA('Q', MAPVK_VK_TO_VSC), 0u);
+}
+
+TEST_F(Winapi, ModuleNamesFollowWindows) {
+  EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
+  EXPECT_EQ(GetModuleHandleA("zelt4027.EXE"), GetModuleHandleA(nullptr));
+  EXPECT_EQ(GetModuleHandleA("ZELT4027"), nullptr);  // means ZELT4027.dll
+}
+
+TEST_F(Winapi, DibRectanglesLandWhereTheyBelong) {
+  ShowWindow(window, SW_SHOW);
+  HDC dc = GetDC(window);
+  // A 3 x 2 top-down 32-bit bitmap; its right 2 x 2 part goes to client (1, 1).
+  const uint32_t bits[6] = {0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006};
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 3;
+  info.bmiHeader.biHeight = -2;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  EXPECT_EQ(SetDIBitsToDevice(dc, 1, 1, 2, 2, 1, 0, 0, 2, bits, &info, DIB_RGB_COLORS), 2);
+  int w = 0, h = 0;
+  const uint32_t* client = winapi_client_pixels(window, &w, &h);
+  EXPECT_EQ(client[0], 0u);
+  EXPECT_EQ(client[w + 1], 2u);
+  EXPECT_EQ(client[w + 2], 3u);
+  EXPECT_EQ(client[2 * w + 1], 5u);
+  EXPECT_EQ(client[2 * w + 2], 6u);
+  EXPECT_EQ(client[2 * w + 3], 0u);
+  EXPECT_EQ(headless_frames_shown(), 1);
+  EXPECT_EQ(SetDIBitsToDevice(nullptr, 0, 0, 2, 2, 0, 0, 0, 2, bits, &info, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(headless_frames_shown(), 1);
+}
+
+// A RIFF/WAVE image with an odd-sized unknown chunk between the format and the data.
+std::vector<unsigned char> wave(const std::vector<int16_t>& samples, int rate) {
+  std::vector<unsigned char> w;
+  auto put = [&w](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  auto tag = [&w](const char* t) { w.insert(w.end(), t, t + 4); };
+  tag("RIFF");
+  put(0, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(rate, 4);
+  put(rate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  tag("junk");
+  put(3, 4);
+  put(0xABCDEF, 3);
+  w.push_back(0);  // pad byte
+  tag("data");
+  put(static_cast<uint32_t>(samples.size() * 2), 4);
+  for (int16_t s : samples) put(static_cast<uint16_t>(s), 2);
+  const uint32_t riff = static_cast<uint32_t>(w.size() - 8);
+  std::memcpy(w.data() + 4, &riff, 4);
+  return w;
+}
+
+TEST_F(Winapi, PlaysWaveImagesFromMemory) {
+  const auto image = wave({1, -2, 3, -4}, 44100);
+  const LPCSTR sound = reinterpret_cast<LPCSTR>(image.data());
+  EXPECT_TRUE(PlaySoundA(sound, nullptr, SND_ASYNC | SND_MEMORY | SND_LOOP));
+  ASSERT_EQ(headless_playing(), 0);
+  const HEADLESS_SOUND& heard = headless_sounds()[0];
+  EXPECT_TRUE(heard.loop);
+  EXPECT_EQ(heard.image.size(), image.size());
+  EXPECT_EQ(heard.pcm, (std::vector<int16_t>{1, -2, 3, -4}));
+  EXPECT_TRUE(PlaySoundA(nullptr, nullptr, 0));
+  EXPECT_EQ(headless_playing(), -1);
+  // Not a wave image, not from memory, or a loop that would block: refused.
+  const char no_data[] = "RIFF\x0c\0\0\0WAVEjunk\0\0\0\0";
+  EXPECT_FALSE(PlaySoundA(no_data, nullptr, SND_ASYNC | SND_MEMORY));
+  std::vector<unsigned char> compressed = image;
+  compressed[20] = 2;  // format tag: not PCM
+  EXPECT_FALSE(PlaySoundA(reinterpret_cast<LPCSTR>(compressed.data()), nullptr, SND_ASYNC | SND_MEMORY));
+  EXPECT_FALSE(PlaySoundA("file.wav", nullptr, SND_ASYNC));
+  EXPECT_FALSE(PlaySoundA(sound, nullptr, SND_MEMORY | SND_LOOP));
+  EXPECT_EQ(headless_sounds().size(), 2u);
+}
+
+TEST_F(Winapi, PlayingOnceWaitsForTheEnd) {
+  const auto image = wave(std::vector<int16_t>(22050, 9), 22050);  // one second at half the rate
+  EXPECT_TRUE(PlaySoundA(reinterpret_cast<LPCSTR>(image.data()), nullptr, SND_MEMORY));
+  EXPECT_EQ(headless_now(), 1000u);
+  EXPECT_EQ(headless_playing(), -1);
+  const HEADLESS_SOUND& heard = headless_sounds()[0];
+  EXPECT_FALSE(heard.loop);
+  EXPECT_EQ(heard.pcm.size(), 44100u);
+  EXPECT_EQ(heard.pcm[44099], 9);
+}
+
+}  // namespace
