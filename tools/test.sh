@@ -36,7 +36,7 @@ for target in obj2d pnm; do
   else
     cp assets/*.pbm assets/*.pgm assets/*.ppm "$corpus"/ 2>/dev/null || true
   fi
-  if ! ./build/fuzz/tests/fuzz/fuzz_"$target" -max_total_time="$fuzz_seconds" -timeout=10 \
+  if ! ./build/fuzz/tests/fuzz/fuzz_"$target" -max_total_time="$fuzz_seconds" -timeout=10 -max_len=8192 \
     -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ -print_final_stats=1 "$corpus" 2>&1 | tail -n 40; then
     echo "fuzzing $target found a fault (see above)" >&2
     exit 1
