@@ -38,6 +38,22 @@ inline void stroke(Mask& m, double x0, double y0, double x1, double y1, double r
     }
 }
 
+// Letter i of the logo word ZELT, drawn with a pen of radius r into the box
+// (x, y, w, h).
+inline void stroke_logo_letter(Mask& m, int i, double x, double y, double w, double h, double r, bool round) {
+    struct Line {
+        double x0, y0, x1, y1;
+    };
+    // The strokes of Z, E, L and T in a unit box (x right, y down).
+    static const std::vector<std::vector<Line>> letters = {
+        {{0, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 1, 1}},
+        {{0, 0, 0, 1}, {0, 0, 1, 0}, {0, 0.5, 0.8, 0.5}, {0, 1, 1, 1}},
+        {{0, 0, 0, 1}, {0, 1, 1, 1}},
+        {{0, 0, 1, 0}, {0.5, 0, 0.5, 1}},
+    };
+    for (const Line& l : letters[i]) stroke(m, x + l.x0 * w, y + l.y0 * h, x + l.x1 * w, y + l.y1 * h, r, round);
+}
+
 inline bool write_file(const std::string& path, const std::string& header, const std::vector<unsigned char>& data) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {

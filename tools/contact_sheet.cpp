@@ -1,7 +1,8 @@
 // Renders the embedded line fonts, icons and font sheet into one picture to
 // look at: every glyph of line_font_8 (scale 2) and wire_font_16 (scale 1) in
 // a 16 x 16 table by character code, every icon at scale 3 with its name, and
-// the font sheet at three times its size with its cell grid.
+// the font sheet at three times its size with its cell grid, and a strip of
+// bitmap-font text at its real size as the sizes screen and the scroller show it.
 //   cmake --build --preset linux --target contact_sheet_png
 // writes build/linux/contact_sheet.ppm and, with ImageMagick, contact_sheet.png;
 // or run build/linux/tools/contact_sheet <out.ppm> and convert it yourself.
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     const int icons_y = fonts_y + fonts_h + 24, icon_cell_w = 100, icon_cell_h = 72;
     const int icon_rows = (icons->count + 7) / 8;
     const int sheet_y = icons_y + icon_rows * icon_cell_h + 24;
-    const int height = sheet_y + 16 * 49 + 8;
+    const int sample_y = sheet_y + 16 * 49 + 8;
+    const int height = sample_y + 4 * 16 + 8;
 
     IMG* img = img_new();
     img_resize(img, kWidth, height);
@@ -130,6 +132,20 @@ int main(int argc, char** argv) {
         for (int x = 0; x < 256; ++x)
             img_fill_rect(img, 1 + (x / 16) * 49 + (x % 16) * 3, sheet_y + 1 + (y / 16) * 49 + (y % 16) * 3, 3, 3,
                           img_get_pixel(sheet, x, y));
+
+    // Real size: the sizes screen's colours, then the start of the scroll text.
+    img_fill_rect(img, 0, sample_y, kWidth, 32, 0x1060FF);
+    title(bitmap, img, 0, sample_y, "sizeof()  CHAR: 01  __INT64: 08");
+    title(bitmap, img, 0, sample_y + 16, "ZELT 4027  DATE: 20150406");
+    const char* text = reinterpret_cast<const char*>(asset_scroll_text_txt);
+    for (int line = 0; line < 2; ++line) {
+        bitmap->position.x = 0;
+        bitmap->position.y = sample_y + 40 + line * 16;
+        for (int i = 0; i < 50; ++i) {
+            bitmap->character = static_cast<unsigned char>(text[line * 50 + 50 + i]);
+            font_put_char(bitmap);
+        }
+    }
 
     bool ok = img_write_ppm(img, argv[1]);
     std::printf(ok ? "wrote %s\n" : "cannot write %s\n", argv[1]);

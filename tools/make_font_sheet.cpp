@@ -92,25 +92,27 @@ void shade(const Mask& m, std::vector<unsigned char>& sheet, int cx, int cy) {
     }
 }
 
-// Decorative shading: diagonal stripes of light and face grey, a dark rim.
+// Decorative shading: bevelled edges around a face of diagonal stripes.
 void shade_striped(const Mask& m, std::vector<unsigned char>& sheet, int cx, int cy) {
     for (int y = 0; y < m.height; ++y) {
         for (int x = 0; x < m.width; ++x) {
             unsigned char v = 0;
-            bool rim = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) rim |= m.get(x + dx, y + dy);
-            if (m.get(x, y))
-                v = ((x + y) / 2) % 2 ? kLight : kFace;
-            else if (rim)
-                v = kDark;
-            else if (m.get(x - 2, y - 2))
+            if (m.get(x, y)) {
+                if (!m.get(x, y - 1) || !m.get(x - 1, y))
+                    v = kLight;
+                else if (!m.get(x, y + 1) || !m.get(x + 1, y))
+                    v = kDark;
+                else
+                    v = (x + 16 - y) % 4 < 2 ? kLight : kShadow;
+            } else if (m.get(x - 1, y - 1)) {
                 v = kShadow;
+            }
             if (v) sheet[static_cast<size_t>(cy + y) * 256 + cx + x] = v;
         }
     }
 }
 
+// Pixels whose centres lie farther than hole and at most r from (cx, cy).
 Mask disc(double cx, double cy, double r, double hole) {
     Mask m(kCell, kCell);
     for (int y = 0; y < kCell; ++y)
@@ -163,11 +165,16 @@ Mask heart(double size) {
     return m;
 }
 
+// A smiling face: a disc with the eyes and the mouth cut out.
 Mask face() {
-    Mask m = disc(7.5, 7.5, 7.0, 0);
-    const int clear[][2] = {{5, 5}, {5, 6}, {10, 5}, {10, 6}, {4, 9}, {11, 9}, {5, 10}, {10, 10},
-                            {6, 11}, {7, 11}, {8, 11}, {9, 11}};
-    for (const auto& p : clear) m.set(p[0], p[1], false);
+    Mask m = disc(7.5, 7.5, 7.2, -1);
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x) {
+            bool eye = y >= 4 && y <= 6 && (x == 4 || x == 5 || x == 10 || x == 11);
+            double d = std::hypot(x + 0.5 - 8.0, y + 0.5 - 6.5);
+            bool mouth = y >= 9 && d >= 3.8 && d <= 5.4;
+            if (eye || mouth) m.set(x, y, false);
+        }
     return m;
 }
 
@@ -203,7 +210,7 @@ int main(int argc, char** argv) {
 
     // 0-15: symbols.
     put(sheet, 0, star(5, 7.4, 3.0, 0));
-    put(sheet, 1, heart(6.5));
+    put(sheet, 1, heart(5.6));
     put(sheet, 2, face());
     put(sheet, 3, disc(7.5, 7.5, 7.2, 4.8));
     put(sheet, 4, disc(7.5, 7.5, 5.2, 3.0));
@@ -211,13 +218,13 @@ int main(int argc, char** argv) {
     put(sheet, 6, box(1, 1, 14, 14, 2));
     put(sheet, 7, box(3, 3, 12, 12, 2));
     put(sheet, 8, box(5, 5, 10, 10, 2));
-    put(sheet, 9, disc(7.5, 7.5, 6.6, 0));
-    put(sheet, 10, disc(7.5, 7.5, 4.0, 0));
-    put(sheet, 11, disc(7.5, 7.5, 2.5, 0));
+    put(sheet, 9, disc(7.5, 7.5, 6.6, -1));
+    put(sheet, 10, disc(7.5, 7.5, 4.0, -1));
+    put(sheet, 11, disc(7.5, 7.5, 2.5, -1));
     put(sheet, 12, box(2, 2, 13, 13, 0));
     put(sheet, 13, box(4, 4, 11, 11, 0));
     put(sheet, 14, box(6, 6, 9, 9, 0));
-    put(sheet, 15, disc(7.5, 7.5, 1.5, 0));
+    put(sheet, 15, disc(7.5, 7.5, 1.5, -1));
 
     // 16-31: a title line, the letters cut out of bevelled blocks.
     const std::string title = " ZELT 4027 FONT ";
@@ -233,10 +240,10 @@ int main(int argc, char** argv) {
     // 32-127: the printable characters.
     for (int c = 32; c < 128; ++c) put(sheet, c, design_mask(glyph(c), 2));
 
-    // 128-191: one decorative capital per row.
-    const char decorative[4] = {'Z', 'E', 'L', 'T'};
+    // 128-191: one decorative capital of the logo word per row, Z, E, L, T.
     for (int row = 0; row < 4; ++row) {
-        Mask m = design_mask(glyph(decorative[row]), 2);
+        Mask m(kCell, kCell);
+        assetgen::stroke_logo_letter(m, row, 3, 2, 9, 10, 1.9, true);
         for (int i = 0; i < 16; ++i) {
             int code = 128 + row * 16 + i;
             shade_striped(m, sheet, (code % 16) * kCell, (code / 16) * kCell);

@@ -17,25 +17,9 @@ namespace {
 
 const char* const credit = "ZELT 4027 logo drawn by Kelmaran, 2015; free to share";
 
-struct Line {
-    double x0, y0, x1, y1;
-};
-
-// The strokes of Z, E, L and T in a unit box (x right, y down).
-const std::vector<std::vector<Line>> letters = {
-    {{0, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 1, 1}},
-    {{0, 0, 0, 1}, {0, 0, 1, 0}, {0, 0.5, 0.8, 0.5}, {0, 1, 1, 1}},
-    {{0, 0, 0, 1}, {0, 1, 1, 1}},
-    {{0, 0, 1, 0}, {0.5, 0, 0.5, 1}},
-};
-
 // Draws the word into m: letter i in the box (i * pitch + left, top) of size w x h.
 void draw_word(Mask& m, int pitch, double left, double top, double w, double h, double pen, bool round) {
-    for (size_t i = 0; i < letters.size(); ++i) {
-        double ox = static_cast<double>(i) * pitch + left;
-        for (const Line& l : letters[i])
-            assetgen::stroke(m, ox + l.x0 * w, top + l.y0 * h, ox + l.x1 * w, top + l.y1 * h, pen, round);
-    }
+    for (int i = 0; i < 4; ++i) assetgen::stroke_logo_letter(m, i, i * pitch + left, top, w, h, pen, round);
 }
 
 Mask inverted(const Mask& m) {
