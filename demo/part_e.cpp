@@ -1,0 +1,96 @@
+#include "demo/part_e.h"
+
+#include "core/list.h"
+#include "core/random.h"
+#include "core/sample.h"
+#include "demo/demo.h"
+#include "demo/frame.h"
+#include "demo/overlay.h"
+#include "demo/soundtrack.h"
+#include "gfx/img.h"
+#include "gfx/imgfx.h"
+#include "gfx/logofly.h"
+#include "gfx/sineline.h"
+#include "platform/fps.h"
+#include "platform/winkbd.h"
+
+LIST* part_e_lines = nullptr;
+int part_e_active = 1;
+IMG* part_e_scratch = nullptr;
+
+namespace {
+
+constexpr int line_count = 4;
+
+SINELINE* line(int i) { return static_cast<SINELINE*>(list_get(part_e_lines, i)); }
+
+}  // namespace
+
+void part_e_init() {
+  if (!part_e_lines) {
+    part_e_lines = list_new();
+    for (int i = 0; i < line_count; i++) list_push(part_e_lines, sineline_new());
+  }
+  const int lines = part_e_lines ? part_e_lines->count : 0;
+  for (int i = lines - 1; i >= 0; i--) {
+    SINELINE* s = line(i);
+    sineline_set_count(s, screen_width / 2);
+    sineline_randomise(s);
+    const int32_t colour = sample_get(hue_palette, rnd() % 1536);
+    if (!s) continue;
+    const int x_steps[3] = {5, 11, 17};
+    const int y_steps[3] = {7, 13, 19};
+    for (int w = 0; w < 3; w++) {
+      s->point_step[w].x = x_steps[w];
+      s->point_step[w].y = y_steps[w];
+    }
+    s->size.x = screen_width;
+    s->size.y = screen_height;
+    s->colour = static_cast<uint32_t>(colour);
+  }
+  part_e_active = rnd() % 4 + 1;
+  if (!part_e_scratch) {
+    part_e_scratch = img_new();
+    img_resize(part_e_scratch, screen_width, screen_height);
+  }
+  fade_step = 0x101010;
+  blur_on = 0;
+  glare_on = 0;
+  fade_on = 0;
+  white_on = static_cast<unsigned char>(rnd() & 1);
+  demo_scroller_init();
+  demo_bars_init();
+  demo_music_restart();
+}
+
+void part_e_run() {
+  part_e_init();
+  demo_fade_out();
+  for (int n = 1000; n >= 1; n--) {
+    fps_start(fps);
+    if (rasters_on) demo_rasters_draw();
+    for (int i = part_e_active - 1; i >= 0; i--) {
+      sineline_step(line(i));
+      sineline_draw_ellipses(line(i), screen);
+    }
+    if ((n & 0xF8) == 0) {
+      const int dy = (rnd() % 5) * 8 - 16;
+      const int dx = (rnd() % 5) * 8 - 16;
+      imgfx_roll(screen, part_e_scratch, dx, dy);
+    }
+    if (scroller_on) demo_scroller_draw();
+    demo_pointer();
+    demo_draw_fps();
+    logofly_draw(logo);
+    logofly_step(logo);
+    demo_composite();
+    winkbd_read(keyboard);
+    demo_handle_key(keyboard);
+    if (control & 2) {
+      control &= static_cast<unsigned char>(~2);
+      break;
+    }
+    fps_measure(fps);
+    fps_wait(fps);
+  }
+}

@@ -1,0 +1,16 @@
+// Part E: one to four chains of rings wriggling on sine lines over a plain screen,
+// shaken four times by rolling the picture.
+#pragma once
+
+struct LIST;
+struct IMG;
+
+// Kept for the whole run (created on the first showing).
+extern LIST* part_e_lines;  // four SINELINE*, only the first part_e_active are drawn
+extern int part_e_active;   // 1..4
+extern IMG* part_e_scratch;  // work image of the roll
+
+// Init, fade-out, up to 1000 frames; the part has no exit.
+void part_e_run();
+// Creates the state on the first showing and re-randomises the chains every time.
+void part_e_init();
