@@ -6,6 +6,10 @@
 
 #include "core/wrap.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 const INFO img_info = {{"IMG     ", "20150119", info_author, "C       ", "CODE    "}};
 
 static const unsigned char img_debug = 0;
@@ -117,7 +121,19 @@ void img_add_colour(IMG* img, uint32_t colour) {
   }
   const uint32_t r = colour & 0xFF0000, g = colour & 0xFF00, b = colour & 0xFF;
   uint32_t* p = img->pixels;
-  for (int i = img_count(img) - 1; i >= 0; i--) {
+  int i = img_count(img) - 1;
+#if defined(__SSE2__)
+  // Saturating byte adds clamp each channel exactly like the per-channel sums.
+  {
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour & 0x00FFFFFF));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    for (; i >= 3; i -= 4) {
+      __m128i* q = reinterpret_cast<__m128i*>(p + i - 3);
+      _mm_storeu_si128(q, _mm_and_si128(_mm_adds_epu8(_mm_loadu_si128(q), c), rgb));
+    }
+  }
+#endif
+  for (; i >= 0; i--) {
     uint32_t pr = (p[i] & 0xFF0000) + r;
     uint32_t pg = (p[i] & 0xFF00) + g;
     uint32_t pb = (p[i] & 0xFF) + b;
@@ -135,7 +151,19 @@ void img_sub_colour(IMG* img, uint32_t colour) {
   }
   const int32_t r = colour & 0xFF0000, g = colour & 0xFF00, b = colour & 0xFF;
   uint32_t* p = img->pixels;
-  for (int i = img_count(img) - 1; i >= 0; i--) {
+  int i = img_count(img) - 1;
+#if defined(__SSE2__)
+  // Saturating byte subtractions stop each channel at 0 like the per-channel test.
+  {
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour & 0x00FFFFFF));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    for (; i >= 3; i -= 4) {
+      __m128i* q = reinterpret_cast<__m128i*>(p + i - 3);
+      _mm_storeu_si128(q, _mm_and_si128(_mm_subs_epu8(_mm_loadu_si128(q), c), rgb));
+    }
+  }
+#endif
+  for (; i >= 0; i--) {
     int32_t pr = static_cast<int32_t>(p[i] & 0xFF0000) - r;
     int32_t pg = static_cast<int32_t>(p[i] & 0xFF00) - g;
     int32_t pb = static_cast<int32_t>(p[i] & 0xFF) - b;

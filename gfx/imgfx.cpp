@@ -5,6 +5,14 @@
 
 #include "gfx/rgb888.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define IMGFX_AVX2 1
+#endif
+
 const INFO imgfx_info = {{"IMGFX   ", "20140814", info_author, "C       ", "CODE    "}};
 
 static const unsigned char imgfx_debug = 0;
@@ -59,6 +67,101 @@ bool fast_pair(const IMG* src, const IMG* dst) {
   const uint32_t* b = dst->pixels;
   return a + n <= b || b + n <= a;
 }
+
+// Row kernels for the interior of glare and blur. Each works on bytes (one channel
+// per byte), takes pixels from x while the block and its neighbours stay inside
+// [0, end), and returns the first pixel it did not do.
+//
+// Glare: a channel shifted right and masked is the channel's own shift, and two
+// saturating byte adds equal one clamp of the whole sum.
+//
+// Blur, on bytes through averages that never leave 8 bits. With fl the floor
+// average, avg the rounding-up one (avg(x, y) = ~fl(~x, ~y)) and odd(x) = x & 1:
+//   (a + b + d + e + 4c) >> 3 = fl(q, c) with q = (a + b + d + e) >> 2,
+//   q = (h + k + t) >> 1 with h = fl(a, b), k = fl(d, e), t = odd(a + b) & odd(d + e),
+// and on complements, where the rounding-up average is the machine's:
+//   ~h = avg(~a, ~b), ~k = avg(~d, ~e), ~q = avg(~h, ~k) - (t & odd(~h + ~k)),
+//   fl(q, c) = ~avg(~q, ~c).
+
+#if defined(__SSE2__)
+int glare_row_sse2(const uint32_t* in, uint32_t* out, int x, int end, int s) {
+  const __m128i count = _mm_cvtsi32_si128(s);
+  const __m128i mask = _mm_set1_epi8(static_cast<char>(0xFFu >> s));
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 5 <= end; x += 4) {
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x - 1));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 1));
+    const __m128i side = _mm_adds_epu8(_mm_and_si128(_mm_srl_epi32(l, count), mask),
+                                       _mm_and_si128(_mm_srl_epi32(r, count), mask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(_mm_adds_epu8(c, side), rgb));
+  }
+  return x;
+}
+
+int blur_row_sse2(const uint32_t* in, uint32_t* out, int x, int end) {
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i ones = _mm_set1_epi8(-1);
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 6 <= end; x += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x - 2));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x - 1));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 1));
+    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 2));
+    const __m128i nh = _mm_avg_epu8(_mm_xor_si128(a, ones), _mm_xor_si128(b, ones));
+    const __m128i nk = _mm_avg_epu8(_mm_xor_si128(d, ones), _mm_xor_si128(e, ones));
+    const __m128i t = _mm_and_si128(_mm_xor_si128(a, b), _mm_xor_si128(d, e));
+    const __m128i fix = _mm_and_si128(_mm_and_si128(_mm_xor_si128(nh, nk), t), one);
+    const __m128i nq = _mm_sub_epi8(_mm_avg_epu8(nh, nk), fix);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_andnot_si128(_mm_avg_epu8(nq, _mm_xor_si128(c, ones)), rgb));
+  }
+  return x;
+}
+#endif
+
+#if defined(IMGFX_AVX2)
+__attribute__((target("avx2"))) int glare_row_avx2(const uint32_t* in, uint32_t* out, int x, int end, int s) {
+  const __m128i count = _mm_cvtsi32_si128(s);
+  const __m256i mask = _mm256_set1_epi8(static_cast<char>(0xFFu >> s));
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  for (; x + 9 <= end; x += 8) {
+    const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x - 1));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 1));
+    const __m256i side = _mm256_adds_epu8(_mm256_and_si256(_mm256_srl_epi32(l, count), mask),
+                                          _mm256_and_si256(_mm256_srl_epi32(r, count), mask));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_and_si256(_mm256_adds_epu8(c, side), rgb));
+  }
+  return x;
+}
+
+__attribute__((target("avx2"))) int blur_row_avx2(const uint32_t* in, uint32_t* out, int x, int end) {
+  const __m256i one = _mm256_set1_epi8(1);
+  const __m256i ones = _mm256_set1_epi8(-1);
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  for (; x + 10 <= end; x += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x - 2));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x - 1));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 1));
+    const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 2));
+    const __m256i nh = _mm256_avg_epu8(_mm256_xor_si256(a, ones), _mm256_xor_si256(b, ones));
+    const __m256i nk = _mm256_avg_epu8(_mm256_xor_si256(d, ones), _mm256_xor_si256(e, ones));
+    const __m256i t = _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_xor_si256(d, e));
+    const __m256i fix = _mm256_and_si256(_mm256_and_si256(_mm256_xor_si256(nh, nk), t), one);
+    const __m256i nq = _mm256_sub_epi8(_mm256_avg_epu8(nh, nk), fix);
+    const __m256i res = _mm256_andnot_si256(_mm256_avg_epu8(nq, _mm256_xor_si256(c, ones)), rgb);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), res);
+  }
+  return x;
+}
+
+bool have_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
 
 }  // namespace
 
@@ -122,7 +225,15 @@ void imgfx_glare(const IMG* src, IMG* dst, int shift) {
       continue;
     }
     out[0] = glare_pixel(0, in[0], in[1], s);
-    for (int x = 1; x < w - 1; x++) out[x] = glare_pixel(in[x - 1], in[x], in[x + 1], s);
+    // Interior pixels x with x + 1 < w.
+    int x = 1;
+#if defined(IMGFX_AVX2)
+    if (have_avx2()) x = glare_row_avx2(in, out, x, w, s);
+#endif
+#if defined(__SSE2__)
+    x = glare_row_sse2(in, out, x, w, s);
+#endif
+    for (; x < w - 1; x++) out[x] = glare_pixel(in[x - 1], in[x], in[x + 1], s);
     out[w - 1] = glare_pixel(in[w - 2], in[w - 1], 0, s);
   }
 }
@@ -144,7 +255,15 @@ void imgfx_blur(const IMG* src, IMG* dst) {
     auto at = [&](int x) { return x >= 0 && x < w ? in[x] : 0u; };
     const int edge = w < 4 ? w : 2;
     for (int x = 0; x < edge; x++) out[x] = blur_pixel(at(x - 2), at(x - 1), in[x], at(x + 1), at(x + 2));
-    for (int x = 2; x < w - 2; x++) out[x] = blur_pixel(in[x - 2], in[x - 1], in[x], in[x + 1], in[x + 2]);
+    // Interior pixels x with x + 2 < w.
+    int x = 2;
+#if defined(IMGFX_AVX2)
+    if (have_avx2()) x = blur_row_avx2(in, out, x, w);
+#endif
+#if defined(__SSE2__)
+    x = blur_row_sse2(in, out, x, w);
+#endif
+    for (; x < w - 2; x++) out[x] = blur_pixel(in[x - 2], in[x - 1], in[x], in[x + 1], in[x + 2]);
     for (int x = w - 2 > edge ? w - 2 : edge; x < w; x++)
       out[x] = blur_pixel(at(x - 2), at(x - 1), in[x], at(x + 1), at(x + 2));
   }

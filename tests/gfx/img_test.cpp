@@ -108,6 +108,31 @@ TEST(Img, ColourArithmeticSaturatesPerChannel) {
   }
 }
 
+// The whole-image loops against a channel-by-channel clamp, over a picture with
+// saturated, dark and random channels and a pixel count that is not a multiple of 4.
+TEST(Img, ColourArithmeticOverWholeImages) {
+  Img add(7, 5), sub(7, 5), orig(7, 5);
+  uint32_t s = 99;
+  for (int i = 0; i < 35; i++) {
+    s = s * 1664525u + 1013904223u;
+    const uint32_t v = (s >> 30) == 0 ? 0xFFFFFFFF : (s >> 30) == 1 ? (s >> 3) & 0x0F0F0F : s;
+    add.p->pixels[i] = sub.p->pixels[i] = orig.p->pixels[i] = v;
+  }
+  const uint32_t colour = 0xA0107F;
+  img_add_colour(add.p, colour | 0xFF000000);
+  img_sub_colour(sub.p, colour | 0xFF000000);
+  for (int i = 0; i < 35; i++) {
+    uint32_t want_add = 0, want_sub = 0;
+    for (int ch = 0; ch < 24; ch += 8) {
+      const int p = (orig.p->pixels[i] >> ch) & 0xFF, c = (colour >> ch) & 0xFF;
+      want_add |= static_cast<uint32_t>(p + c > 255 ? 255 : p + c) << ch;
+      want_sub |= static_cast<uint32_t>(p - c < 0 ? 0 : p - c) << ch;
+    }
+    EXPECT_EQ(add.p->pixels[i], want_add) << i;
+    EXPECT_EQ(sub.p->pixels[i], want_sub) << i;
+  }
+}
+
 TEST(Img, FillRectClips) {
   struct Case {
     int x, y, w, h;

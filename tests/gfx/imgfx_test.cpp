@@ -75,7 +75,7 @@ TEST(ImgfxBlur, EdgesDarkenAndSinglePixelSpreads) {
 // The row loops must give exactly the pixels of the accessor definition, edges
 // included, for every width from 1 up and every shift.
 TEST(ImgfxFastPasses, MatchTheReferenceOverWholeImages) {
-  for (int w : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 256}) {
+  for (int w : {1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 16, 17, 21, 33, 256}) {
     for (int h : {1, 3}) {
       Img src(w, h), fast(w, h), ref(w, h);
       fill_noise(src, static_cast<uint32_t>(w * 131 + h));
