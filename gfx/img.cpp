@@ -114,37 +114,10 @@ uint32_t img_get_pixel(const IMG* img, int x, int y) {
   return img->pixels[x + y * img->width];
 }
 
-void img_add_colour(IMG* img, uint32_t colour) {
-  if (!img || !img->pixels) {
-    img_error();
-    return;
-  }
-  const uint32_t r = colour & 0xFF0000, g = colour & 0xFF00, b = colour & 0xFF;
-  uint32_t* p = img->pixels;
-  int i = img_count(img) - 1;
-#if defined(__SSE2__)
-  // Saturating byte adds clamp each channel exactly like the per-channel sums.
-  {
-    const __m128i c = _mm_set1_epi32(static_cast<int>(colour & 0x00FFFFFF));
-    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-    for (; i >= 3; i -= 4) {
-      __m128i* q = reinterpret_cast<__m128i*>(p + i - 3);
-      _mm_storeu_si128(q, _mm_and_si128(_mm_adds_epu8(_mm_loadu_si128(q), c), rgb));
-    }
-  }
-#endif
-  for (; i >= 0; i--) {
-    uint32_t pr = (p[i] & 0xFF0000) + r;
-    uint32_t pg = (p[i] & 0xFF00) + g;
-    uint32_t pb = (p[i] & 0xFF) + b;
-    if (pr > 0xFF0000) pr = 0xFF0000;
-    if (pg > 0xFF00) pg = 0xFF00;
-    if (pb > 0xFF) pb = 0xFF;
-    p[i] = pr | pg | pb;
-  }
-}
-
-void img_sub_colour(IMG* img, uint32_t colour) {
+// Adds (Add) or subtracts the colour channel by channel, clamping each channel at
+// 255 or 0; the top byte of every result is 0.
+template <bool Add>
+static void img_colour_arith(IMG* img, uint32_t colour) {
   if (!img || !img->pixels) {
     img_error();
     return;
@@ -153,26 +126,43 @@ void img_sub_colour(IMG* img, uint32_t colour) {
   uint32_t* p = img->pixels;
   int i = img_count(img) - 1;
 #if defined(__SSE2__)
-  // Saturating byte subtractions stop each channel at 0 like the per-channel test.
+  // Saturating byte adds and subtractions clamp exactly like the per-channel code.
   {
     const __m128i c = _mm_set1_epi32(static_cast<int>(colour & 0x00FFFFFF));
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     for (; i >= 3; i -= 4) {
       __m128i* q = reinterpret_cast<__m128i*>(p + i - 3);
-      _mm_storeu_si128(q, _mm_and_si128(_mm_subs_epu8(_mm_loadu_si128(q), c), rgb));
+      const __m128i v = _mm_loadu_si128(q);
+      _mm_storeu_si128(q, _mm_and_si128(Add ? _mm_adds_epu8(v, c) : _mm_subs_epu8(v, c), rgb));
     }
   }
 #endif
   for (; i >= 0; i--) {
-    int32_t pr = static_cast<int32_t>(p[i] & 0xFF0000) - r;
-    int32_t pg = static_cast<int32_t>(p[i] & 0xFF00) - g;
-    int32_t pb = static_cast<int32_t>(p[i] & 0xFF) - b;
-    if (pr < 0x10000) pr = 0;
-    if (pg < 0x100) pg = 0;
-    if (pb < 0) pb = 0;
+    int32_t pr = static_cast<int32_t>(p[i] & 0xFF0000);
+    int32_t pg = static_cast<int32_t>(p[i] & 0xFF00);
+    int32_t pb = static_cast<int32_t>(p[i] & 0xFF);
+    if (Add) {
+      pr += r;
+      pg += g;
+      pb += b;
+      if (pr > 0xFF0000) pr = 0xFF0000;
+      if (pg > 0xFF00) pg = 0xFF00;
+      if (pb > 0xFF) pb = 0xFF;
+    } else {
+      pr -= r;
+      pg -= g;
+      pb -= b;
+      if (pr < 0x10000) pr = 0;
+      if (pg < 0x100) pg = 0;
+      if (pb < 0) pb = 0;
+    }
     p[i] = static_cast<uint32_t>(pr | pg | pb);
   }
 }
+
+void img_add_colour(IMG* img, uint32_t colour) { img_colour_arith<true>(img, colour); }
+
+void img_sub_colour(IMG* img, uint32_t colour) { img_colour_arith<false>(img, colour); }
 
 void img_fill_rect(IMG* img, int x, int y, int w, int h, uint32_t colour) {
   if (!img || !img->pixels) {
