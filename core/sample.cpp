@@ -226,9 +226,11 @@ void sample_normalize(SAMPLE* s, int32_t peak) {
   const int64_t f = (static_cast<int64_t>(peak) * (int64_t{1} << 32)) / m;
   int32_t* p = s->items;
   for (int32_t i = s->count - 1; i >= 0; i--) {
-    // |item| <= m, so |item * f| <= |peak| * 2^32 < 2^63: the product never overflows.
-    const int64_t v = (static_cast<int64_t>(p[i]) * f) >> 32;
-    p[i] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+    // |item * f| <= |peak| * 2^32 <= 2^63, one past int64 for peak = INT32_MIN. The low
+    // 32 bits of the product shifted right by 32 are its bits 32..63, which a product
+    // taken modulo 2^64 keeps.
+    const uint64_t v = static_cast<uint64_t>(static_cast<int64_t>(p[i])) * static_cast<uint64_t>(f);
+    p[i] = static_cast<int32_t>(static_cast<uint32_t>(v >> 32));
   }
 }
 

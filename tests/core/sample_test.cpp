@@ -158,6 +158,7 @@ TEST(Sample, Normalize) {
       {100, {3, -1}, {99, -34}},  // rounds toward minus infinity
       {32767, {INT32_MIN, INT32_MAX}, {-32767, 32766}},
       {-10, {5, -5}, {-10, 10}},
+      {INT32_MIN, {-1, 0, 1}, {INT32_MIN, 0, INT32_MIN}},  // the product reaches 2^63
   };
   for (const Case& c : cases) {
     Sample s;
