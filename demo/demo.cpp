@@ -105,6 +105,19 @@ void demo_startup_squares() {
   }
 }
 
+void demo_make_hue_palette() {
+  hue_palette = sample_new();
+  sample_resize(hue_palette, 1536);
+  for (int32_t i = 0; i < 256; i++) {
+    sample_set(hue_palette, i, 0x00FF00 + i);
+    sample_set(hue_palette, 256 + i, 0x00FFFF - 256 * i);
+    sample_set(hue_palette, 512 + i, 0x0000FF + 65536 * i);
+    sample_set(hue_palette, 768 + i, 0xFF00FF - i);
+    sample_set(hue_palette, 1024 + i, 0xFF0000 + 256 * i);
+    sample_set(hue_palette, 1280 + i, 0xFFFF00 - 65536 * i);
+  }
+}
+
 void demo_show_sizes() {
   img_clear(screen, 0x1060FF);
   if (bitmap_pen) bitmap_pen->target = screen;
@@ -153,16 +166,7 @@ void demo_startup() {
   wire_pen = new_line_pen(asset_wire_font_16_2d);
   icon_pen = new_line_pen(asset_icon_set_2d);
 
-  hue_palette = sample_new();
-  sample_resize(hue_palette, 1536);
-  for (int32_t i = 0; i < 256; i++) {
-    sample_set(hue_palette, i, 0x00FF00 + i);
-    sample_set(hue_palette, 256 + i, 0x00FFFF - 256 * i);
-    sample_set(hue_palette, 512 + i, 0x0000FF + 65536 * i);
-    sample_set(hue_palette, 768 + i, 0xFF00FF - i);
-    sample_set(hue_palette, 1024 + i, 0xFF0000 + 256 * i);
-    sample_set(hue_palette, 1280 + i, 0xFFFF00 - 65536 * i);
-  }
+  demo_make_hue_palette();
 
   logo_picture = img_from_pnm(asset_logo_picture_ppm, asset_logo_picture_ppm_size);
 

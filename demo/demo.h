@@ -65,5 +65,7 @@ void demo_main();
 void demo_startup();
 // The first title picture's background: 64 nested squares.
 void demo_startup_squares();
+// hue_palette: green, cyan, blue, magenta, red, yellow and back, 256 steps each.
+void demo_make_hue_palette();
 // The second title screen: the sizes of the basic number types.
 void demo_show_sizes();

@@ -1,0 +1,113 @@
+#include "demo/overlay.h"
+
+#include <gtest/gtest.h>
+
+#include "assets/embedded.h"
+#include "core/random.h"
+#include "core/sample.h"
+#include "demo/demo.h"
+#include "gfx/font.h"
+#include "gfx/img.h"
+#include "gfx/pnm.h"
+#include "gfx/rgb888.h"
+
+namespace {
+
+const uint32_t shade[16] = {0x000000, 0x606060, 0xA0A0A0, 0xC0C0C0, 0xD0D0D0, 0xE0E0E0,
+                            0xF0F0F0, 0xFFFFFF, 0xFFFFFF, 0xF0F0F0, 0xE0E0E0, 0xD0D0D0,
+                            0xC0C0C0, 0xA0A0A0, 0x606060, 0x000000};
+
+uint32_t hue(int i) { return static_cast<uint32_t>(sample_get(hue_palette, i)); }
+
+// The layers keep their objects for the whole process, as in the demo.
+class OverlayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    demo_make_hue_palette();
+    screen = img_new();
+    img_resize(screen, screen_width, screen_height);
+    bitmap_pen = font_new();
+    bitmap_pen->cell.width = 16;
+    bitmap_pen->cell.height = 16;
+    bitmap_pen->picture = img_from_pnm(asset_font_sheet_pgm, asset_font_sheet_pgm_size);
+    random_seed(99);
+  }
+};
+
+TEST_F(OverlayTest, HuePaletteRampsMeet) {
+  ASSERT_EQ(hue_palette->count, 1536);
+  EXPECT_EQ(hue(0), 0x00FF00u);
+  const struct {
+    int index;
+    uint32_t colour;
+  } joins[] = {{255, 0x00FFFF}, {511, 0x0000FF}, {767, 0xFF00FF}, {1023, 0xFF0000}, {1279, 0xFFFF00}};
+  for (const auto& j : joins) {
+    EXPECT_EQ(hue(j.index), j.colour) << j.index;
+    EXPECT_EQ(hue(j.index + 1), j.colour) << j.index;
+  }
+  EXPECT_EQ(hue(1535), 0x00FF00u);
+  EXPECT_EQ(hue(128), 0x00FF80u);
+  EXPECT_EQ(hue(1024 + 128), 0xFF8000u);
+}
+
+TEST_F(OverlayTest, BackgroundRasterScrollsTwoRowsPerFrame) {
+  demo_rasters_init();
+  auto entry = [](int e) { return rgb_average(shade[e % 16], hue((e % 16 + 4 * (e - e % 16)) % 1536)); };
+  for (int n = 1; n <= 3; n++) {
+    demo_rasters_draw();
+    for (int y : {0, 1, 17, 255}) {
+      const uint32_t want = entry((2 * n + y) % 1536);
+      EXPECT_EQ(img_get_pixel(screen, 0, y), want) << n << " " << y;
+      EXPECT_EQ(img_get_pixel(screen, 255, y), want) << n << " " << y;
+    }
+  }
+  // A second init keeps the raster and its position.
+  demo_rasters_init();
+  demo_rasters_draw();
+  EXPECT_EQ(img_get_pixel(screen, 0, 0), entry(8));
+}
+
+TEST_F(OverlayTest, BarsStayInTheirBandAndTheLastBarIsOnTop) {
+  for (int round = 0; round < 20; round++) {
+    demo_bars_init();
+    for (int frame = 0; frame < 5; frame++) {
+      img_clear(screen, 0x123456);
+      demo_bars_draw();
+      int coloured = 0;
+      for (int y = 0; y < screen_height; y++) {
+        const uint32_t c = img_get_pixel(screen, 0, y);
+        ASSERT_EQ(c, img_get_pixel(screen, 255, y));
+        if (y < 24 || y > 231) {
+          ASSERT_EQ(c, 0u) << y;
+        } else if (c != 0) {
+          coloured++;
+        }
+      }
+      ASSERT_GE(coloured, 16);  // at least the last bar, whole
+    }
+  }
+}
+
+TEST_F(OverlayTest, ScrollerDrawsOnlyInTheWaveBand) {
+  demo_scroller_init();
+  EXPECT_EQ(bitmap_pen->target == nullptr, false);
+  IMG* strip = bitmap_pen->target;
+  ASSERT_EQ(strip->width, 288);
+  ASSERT_EQ(strip->height, 16);
+  int drawn = 0;
+  for (int frame = 0; frame < 120; frame++) {
+    img_clear(screen, 0);
+    demo_scroller_draw();
+    for (int y = 0; y < screen_height; y++) {
+      for (int x = 0; x < screen_width; x++) {
+        if (img_get_pixel(screen, x, y) == 0) continue;
+        ASSERT_GE(y, 176) << frame;
+        ASSERT_LE(y, 254) << frame;
+        drawn++;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 0);
+}
+
+}  // namespace
