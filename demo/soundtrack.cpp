@@ -1,6 +1,7 @@
 #include "demo/soundtrack.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "assets/embedded.h"
 #include "audio/music.h"

@@ -134,7 +134,7 @@ TEST_F(FrameTest, FrameRateKeysAndSkip) {
 }
 
 TEST_F(FrameTest, OtherKeysChangeNothing) {
-  for (int key : {'Q', 'A', '2', '0', 13, 0}) {
+  for (int key : {int('Q'), int('A'), int('2'), int('0'), 13, 0}) {
     press(key);
     EXPECT_EQ(control, 0);
     EXPECT_EQ(scroller_on, 1);
