@@ -1,0 +1,86 @@
+// Frame times of each demo part, measured between the frames it shows, on the headless
+// back end (virtual clock, so the frame pacing sleeps cost nothing).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "demo/demo.h"
+#include "demo/part_a.h"
+#include "demo/part_b.h"
+#include "demo/part_c.h"
+#include "demo/part_d.h"
+#include "demo/part_e.h"
+#include "hosts/headless/headless.h"
+
+LRESULT CALLBACK winmain_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int max_shows = 4096;
+Clock::time_point shows[max_shows];
+int show_count = 0;
+bool effects = false;
+
+void on_frame(int, const uint32_t*, int, int, uint32_t) {
+  if (show_count < max_shows) shows[show_count++] = Clock::now();
+  // Part starts choose their own passes; the benchmark overrides them from the first
+  // shown frame on, which precedes the frame loop.
+  glare_on = effects ? 1 : 0;
+  blur_on = effects ? 1 : 0;
+}
+
+const HEADLESS_LISTENER listener = {on_frame, nullptr, nullptr, nullptr, nullptr};
+
+void part_frames(benchmark::State& state, void (*run)(), bool with_effects) {
+  std::vector<double> frame_ms;
+  for (auto _ : state) {
+    effects = with_effects;
+    show_count = 0;
+    run();
+    // The first 32 shows are the part's fade-out; each later interval is one frame.
+    for (int i = 33; i < show_count; i++) {
+      frame_ms.push_back(std::chrono::duration<double, std::milli>(shows[i] - shows[i - 1]).count());
+    }
+  }
+  std::sort(frame_ms.begin(), frame_ms.end());
+  if (frame_ms.empty()) {
+    state.SkipWithError("the part showed no frames");
+    return;
+  }
+  state.counters["frames"] = static_cast<double>(frame_ms.size());
+  state.counters["median_ms"] = frame_ms[frame_ms.size() / 2];
+  state.counters["p90_ms"] = frame_ms[frame_ms.size() * 9 / 10];
+  state.counters["max_ms"] = frame_ms.back();
+}
+
+#define PART_BENCH(part)                                                                   \
+  BENCHMARK_CAPTURE(part_frames, part##_plain, part##_run, false)->Iterations(2)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(part_frames, part##_glare_blur, part##_run, true)->Iterations(2)->Unit(benchmark::kMillisecond)
+
+PART_BENCH(part_a);
+PART_BENCH(part_b);
+PART_BENCH(part_c);
+PART_BENCH(part_d);
+PART_BENCH(part_e);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  headless_start(&listener);
+  WNDCLASSA wc = {};
+  wc.style = CS_VREDRAW | CS_HREDRAW;
+  wc.lpfnWndProc = winmain_window_proc;
+  wc.lpszClassName = "ZELT4027";
+  RegisterClassA(&wc);
+  demo_startup();
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
