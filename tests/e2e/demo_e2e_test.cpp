@@ -1,0 +1,384 @@
+// The whole demo through zelt4027-capture: start-up screens, part boundaries, keys,
+// determinism. Frame numbers count shown frames from 1: 1 title picture, 2-97 the
+// waveforms of the soundtrack composition, 98 the sizes screen, then per part a
+// 32-frame fade-out and its frames.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assets/embedded.h"
+#include "gfx/img.h"
+#include "gfx/lfont.h"
+#include "gfx/obj2d.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int W = 256, H = 256;
+constexpr int kStartup = 98;
+// First frame of each part's fade-out and of its frame loop in the first cycle.
+struct PartFrames {
+  char name;
+  int fade, first, count;
+};
+constexpr PartFrames kParts[] = {{'A', 99, 131, 750},   {'B', 881, 913, 750},  {'C', 1663, 1695, 900},
+                                 {'D', 2595, 2627, 750}, {'E', 3377, 3409, 1000}};
+constexpr int kCycle = 4408;
+
+std::string capture_tool() {
+#ifdef ZELT_CAPTURE
+  if (!std::getenv("ZELT_CAPTURE")) return ZELT_CAPTURE;
+#endif
+  const char* env = std::getenv("ZELT_CAPTURE");
+  return env ? env : "zelt4027-capture";
+}
+
+using Frame = std::vector<uint32_t>;
+
+// One capture run in its own folder.
+struct Capture {
+  fs::path dir;
+  int status = -1;
+
+  Frame frame(int n) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.ppm", n);
+    std::ifstream in(dir / name, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Frame f;
+    if (bytes.size() < static_cast<size_t>(W * H * 3)) return f;
+    const unsigned char* p = bytes.data() + bytes.size() - W * H * 3;
+    f.resize(W * H);
+    for (int i = 0; i < W * H; i++) f[i] = (p[3 * i] << 16) | (p[3 * i + 1] << 8) | p[3 * i + 2];
+    return f;
+  }
+  bool has(int n) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.ppm", n);
+    return fs::exists(dir / name);
+  }
+  int sounds() const {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().rfind("sound-", 0) == 0;
+    return n;
+  }
+  std::string bytes(const std::string& file) const {
+    std::ifstream in(dir / file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+};
+
+Capture run(const std::string& tag, int frames, const std::vector<std::string>& keys,
+            const std::vector<std::string>& extra = {"--save-frames"}) {
+  Capture c;
+  c.dir = fs::temp_directory_path() / ("zelt-e2e-" + std::to_string(getpid()) + "-" + tag);
+  fs::remove_all(c.dir);
+  std::vector<std::string> args = {capture_tool(), "--quiet", "--out", c.dir.string()};
+  if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});
+  for (const auto& k : keys) args.insert(args.end(), {"--key", k});
+  for (std::string e : extra) {
+    if (e.rfind("{dir}", 0) == 0) e = (c.dir / e.substr(5)).string();
+    args.push_back(e);
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return c;
+}
+
+bool black(const Frame& f) {
+  if (f.empty()) return false;
+  for (uint32_t p : f) {
+    if (p) return false;
+  }
+  return true;
+}
+
+uint32_t at(const Frame& f, int x, int y) { return f[x + y * W]; }
+
+// Bounding box of the pixels where two frames differ; empty when they are equal.
+struct Box {
+  int x0 = W, y0 = H, x1 = -1, y1 = -1;
+  bool empty() const { return x1 < 0; }
+};
+Box diff(const Frame& a, const Frame& b) {
+  Box box;
+  for (int y = 0; y < H; y++) {
+    for (int x = 0; x < W; x++) {
+      if (at(a, x, y) == at(b, x, y)) continue;
+      box.x0 = std::min(box.x0, x);
+      box.y0 = std::min(box.y0, y);
+      box.x1 = std::max(box.x1, x);
+      box.y1 = std::max(box.y1, y);
+    }
+  }
+  return box;
+}
+
+// The run without keys over one whole cycle, shared by the tests that compare with it.
+class DemoTest : public ::testing::Test {
+ protected:
+  static Capture* base;
+  static void SetUpTestSuite() {
+    base = new Capture(run("base", 0, {}, {"--save-frames", "--save-sounds", "--wav", "{dir}base.wav"}));
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(base->dir);
+    delete base;
+  }
+};
+Capture* DemoTest::base = nullptr;
+
+TEST_F(DemoTest, StartupShowsTitleWaveformsAndSizes) {
+  ASSERT_EQ(base->status, 0);
+  const Frame title = base->frame(1);
+  ASSERT_FALSE(title.empty());
+  EXPECT_EQ(at(title, 0, 0), 0u);
+  EXPECT_EQ(at(title, 63, 63), 0xF8FC3Fu);  // 63 * 0x080401 without its top byte
+  EXPECT_EQ(at(title, 128, 70), 0xF8FC3Fu);  // inside the innermost square
+  EXPECT_EQ(at(title, 200, 128), (55 * 0x080401u) & 0xFFFFFF);
+  // In the logo's box the letters are white and the squares show around them.
+  int white = 0, square = 0;
+  for (int y = 96; y < 160; y++) {
+    for (int x = 64; x < 192; x++) {
+      const uint32_t p = at(title, x, y);
+      if (p == 0xFFFFFF) {
+        white++;
+      } else if (p == ((std::min({63, x, y, 255 - x, 255 - y}) * 0x080401u) & 0xFFFFFF)) {
+        square++;
+      }
+    }
+  }
+  EXPECT_GT(white, 500);
+  EXPECT_EQ(white + square, 128 * 64);
+
+  // 96 waveforms, each on the dark blue background with white wave lines.
+  for (int n = 2; n <= 97; n++) {
+    const Frame f = base->frame(n);
+    ASSERT_FALSE(f.empty()) << n;
+    int background = 0, wave = 0;
+    for (uint32_t p : f) {
+      background += p == 0x000080;
+      wave += p == 0xFFFFFF;
+    }
+    EXPECT_GT(background, W * H / 3) << n;
+    EXPECT_GT(wave, 0) << n;
+  }
+  EXPECT_NE(base->frame(2), base->frame(3));
+
+  const Frame sizes = base->frame(98);
+  EXPECT_EQ(at(sizes, 255, 255), 0x1060FFu);
+  // "CHAR:" at (0, 64) and its value at (128, 64): glyph pixels differ from the background.
+  int char_label = 0, char_value = 0;
+  for (int y = 64; y < 80; y++) {
+    for (int x = 0; x < 80; x++) char_label += at(sizes, x, y) != 0x1060FF;
+    for (int x = 128; x < 160; x++) char_value += at(sizes, x, y) != 0x1060FF;
+  }
+  EXPECT_GT(char_label, 20);
+  EXPECT_GT(char_value, 10);
+}
+
+TEST_F(DemoTest, EveryPartFadesInAndRunsItsFullFrameCount) {
+  // The fade-out subtracts 0x808080 twice: its first frame is the darkened last picture,
+  // its other 31 frames are black; the part's own frames follow.
+  const Frame sizes = base->frame(kStartup);
+  Frame darkened = sizes;
+  for (auto& p : darkened) {
+    uint32_t q = 0;
+    for (int s = 0; s < 24; s += 8) {
+      const int c = static_cast<int>((p >> s) & 0xFF) - 0x80;
+      q |= static_cast<uint32_t>(c > 0 ? c : 0) << s;
+    }
+    p = q;
+  }
+  EXPECT_EQ(base->frame(99), darkened);
+  for (const PartFrames& part : kParts) {
+    EXPECT_FALSE(black(base->frame(part.fade - 1))) << part.name;
+    EXPECT_FALSE(black(base->frame(part.fade))) << part.name;
+    for (int n = part.fade + 1; n < part.first; n++) ASSERT_TRUE(black(base->frame(n))) << part.name << n;
+    for (int n = part.first; n < part.first + part.count; n += 50) {
+      EXPECT_FALSE(black(base->frame(n))) << part.name << n;
+    }
+    EXPECT_FALSE(black(base->frame(part.first + part.count - 1))) << part.name;
+  }
+  EXPECT_TRUE(base->has(kCycle));
+  EXPECT_FALSE(base->has(kCycle + 1));
+  // Sounds: the start-up noise, the first music second, then one new second per part.
+  EXPECT_EQ(base->sounds(), 2 + 5);
+}
+
+TEST_F(DemoTest, RunsAreByteIdentical) {
+  const Capture again = run("again", 1000, {}, {"--save-frames", "--wav", "{dir}again.wav"});
+  ASSERT_EQ(again.status, 0);
+  for (int n = 1; n <= 1000; n += 37) ASSERT_EQ(again.frame(n), base->frame(n)) << n;
+  EXPECT_EQ(again.frame(1000), base->frame(1000));
+  const Capture sound = run("sound", 0, {}, {"--wav", "{dir}again.wav"});
+  EXPECT_EQ(sound.bytes("again.wav"), base->bytes("base.wav"));
+  EXPECT_GT(base->bytes("base.wav").size(), 44u + 2u * 44100u * 80u);
+  fs::remove_all(again.dir);
+  fs::remove_all(sound.dir);
+}
+
+TEST_F(DemoTest, SpaceEndsThePartOnceAndNeverCarriesOver) {
+  // Pressed after frame 200, the key is handled in frame 201: part B starts at once and
+  // then runs its full 750 frames.
+  const Capture c = run("space", 1100, {"200:SPACE"});
+  ASSERT_EQ(c.status, 0);
+  EXPECT_FALSE(black(c.frame(202)));
+  for (int n = 203; n <= 233; n++) ASSERT_TRUE(black(c.frame(n))) << n;
+  for (int n = 234; n <= 983; n += 50) ASSERT_FALSE(black(c.frame(n))) << n;
+  EXPECT_FALSE(black(c.frame(983)));
+  for (int n = 985; n <= 1015; n++) ASSERT_TRUE(black(c.frame(n))) << n;
+  fs::remove_all(c.dir);
+
+  // In the last frame of a part it ends the part as running out of frames does.
+  const Capture last = run("space-last", 1700, {"879:SPACE"});
+  for (int n = 882; n <= 912; n++) ASSERT_TRUE(black(last.frame(n))) << n;
+  for (int n = 913; n <= 1662; n += 50) ASSERT_FALSE(black(last.frame(n))) << n;
+  for (int n = 1665; n <= 1694; n++) ASSERT_TRUE(black(last.frame(n))) << n;
+  fs::remove_all(last.dir);
+}
+
+TEST_F(DemoTest, PauseHoldsUntilTheSecondPAndTakesSpaceAndEscape) {
+  // P then P: the frame pauses and resumes; nothing drawn differs.
+  const Capture pp = run("pause", 320, {"300:P", "300:P"});
+  ASSERT_EQ(pp.status, 0);
+  for (int n = 295; n <= 320; n++) ASSERT_EQ(pp.frame(n), base->frame(n)) << n;
+  fs::remove_all(pp.dir);
+
+  // SPACE while paused ends the part as soon as the pause ends.
+  const Capture skip = run("pause-space", 340, {"300:P", "300:SPACE", "300:P"});
+  ASSERT_EQ(skip.status, 0);
+  for (int n = 303; n <= 333; n++) ASSERT_TRUE(black(skip.frame(n))) << n;
+  EXPECT_FALSE(black(skip.frame(334)));
+  fs::remove_all(skip.dir);
+
+  // ESC while paused fades out and quits with code 0.
+  const Capture quit = run("pause-esc", 0, {"300:P", "300:ESC"});
+  EXPECT_EQ(quit.status, 0);
+  EXPECT_TRUE(quit.has(301 + 32));
+  EXPECT_FALSE(quit.has(301 + 33));
+  EXPECT_TRUE(black(quit.frame(333)));
+  fs::remove_all(quit.dir);
+}
+
+TEST_F(DemoTest, EscapeFadesOutAndExitsZeroAndQDoesNothing) {
+  const Capture esc = run("esc", 0, {"1000:ESC"});
+  EXPECT_EQ(esc.status, 0);
+  EXPECT_TRUE(esc.has(1001 + 32));
+  EXPECT_FALSE(esc.has(1001 + 33));
+  for (int n = 1003; n <= 1033; n++) ASSERT_TRUE(black(esc.frame(n))) << n;
+  fs::remove_all(esc.dir);
+
+  const Capture q = run("q", 1020, {"1000:Q"});
+  EXPECT_EQ(q.status, 0);
+  for (int n = 1000; n <= 1020; n++) ASSERT_EQ(q.frame(n), base->frame(n)) << n;
+  fs::remove_all(q.dir);
+}
+
+TEST_F(DemoTest, OverlayKeysChangeOnlyTheirLayer) {
+  // Part B repaints the whole screen each frame, so a layer's key changes only its area.
+  const Capture c = run("layers", 1040, {"1000:1", "1020:8"});
+  ASSERT_EQ(c.status, 0);
+  const Box scroller = diff(c.frame(1010), base->frame(1010));
+  ASSERT_FALSE(scroller.empty());
+  EXPECT_GE(scroller.y0, 160);
+  const Frame b1030 = base->frame(1030);
+  const Frame c1030 = c.frame(1030);
+  Box text = diff(c1030, b1030);
+  ASSERT_FALSE(text.empty());
+  EXPECT_LT(text.y0, 32);
+  fs::remove_all(c.dir);
+}
+
+// Where the frame-rate line draws the given two digits: the pixels of their glyphs.
+std::vector<int> text_pixels(const char* digits) {
+  IMG* img = img_new();
+  img_resize(img, W, H);
+  LFONT* pen = lfont_new();
+  pen->glyphs = obj2d_parse(reinterpret_cast<const char*>(asset_wire_font_16_2d));
+  pen->target = img;
+  lfont_set_colour(pen, 0xFFFFFF);
+  for (const char* d = digits; *d; d++) {
+    pen->character = *d;
+    lfont_put_char(pen);
+  }
+  std::vector<int> where;
+  for (int i = 0; i < W * H; i++) {
+    if (img->pixels[i]) where.push_back(i);
+  }
+  img_free(&img);
+  return where;
+}
+
+// The text takes the glyph colour the logo gave the pen, white in part B.
+bool shows(const Frame& f, const std::vector<int>& where) {
+  for (int i : where) {
+    if (f[i] != 0xFFFFFF) return false;
+  }
+  return !where.empty();
+}
+
+TEST_F(DemoTest, FrameRateTextFollowsKeysFiveAndSix) {
+  // With the text on, 5 shows 19 (hexadecimal 25) and 6 shows 32 again.
+  const Capture c = run("rate", 1100, {"1000:8", "1040:5", "1070:6"});
+  ASSERT_EQ(c.status, 0);
+  const auto at50 = text_pixels("32");
+  const auto at25 = text_pixels("19");
+  for (int n : {1030, 1090}) {
+    EXPECT_TRUE(shows(c.frame(n), at50)) << n;
+    EXPECT_FALSE(shows(c.frame(n), at25)) << n;
+  }
+  EXPECT_TRUE(shows(c.frame(1060), at25));
+  EXPECT_FALSE(shows(c.frame(1060), at50));
+  EXPECT_FALSE(shows(base->frame(1030), at50));
+  fs::remove_all(c.dir);
+}
+
+TEST_F(DemoTest, EffectKeysChangeThePicture) {
+  struct Case {
+    const char* key;
+    int frame;  // pressed after this frame; checked a few frames later
+  } cases[] = {{"B", 1000}, {"G", 1000}, {"F", 2700}, {"W", 2700}, {"4", 300}};
+  for (const Case& k : cases) {
+    const Capture c = run(std::string("fx-") + k.key, k.frame + 5, {std::to_string(k.frame) + ":" + k.key});
+    ASSERT_EQ(c.status, 0) << k.key;
+    EXPECT_EQ(c.frame(k.frame), base->frame(k.frame)) << k.key;
+    EXPECT_NE(c.frame(k.frame + 3), base->frame(k.frame + 3)) << k.key;
+    fs::remove_all(c.dir);
+  }
+}
+
+TEST_F(DemoTest, MuteKeepsTheSecondThatPlays) {
+  // O in part B: the starts of parts C, D and E make no new music.
+  const Capture c = run("mute", kCycle, {"1000:O"}, {"--save-sounds"});
+  ASSERT_EQ(c.status, 0);
+  EXPECT_EQ(c.sounds(), base->sounds() - 3);
+  // O twice: the next part start makes music again.
+  const Capture twice = run("mute-twice", kCycle, {"1000:O", "1001:O"}, {"--save-sounds"});
+  EXPECT_EQ(twice.sounds(), base->sounds());
+  fs::remove_all(c.dir);
+  fs::remove_all(twice.dir);
+}
+
+}  // namespace
