@@ -381,4 +381,11 @@ TEST_F(DemoTest, MuteKeepsTheSecondThatPlays) {
   fs::remove_all(twice.dir);
 }
 
+TEST(DemoLongRun, ThreeCyclesEndNormally) {
+  // Under the sanitizer build any report ends the run with a failure code.
+  const Capture c = run("three", kStartup + 3 * (kCycle - kStartup), {}, {});
+  EXPECT_EQ(c.status, 0);
+  fs::remove_all(c.dir);
+}
+
 }  // namespace
