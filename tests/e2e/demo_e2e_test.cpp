@@ -135,21 +135,20 @@ Box diff(const Frame& a, const Frame& b) {
   return box;
 }
 
-// The run without keys over one whole cycle, shared by the tests that compare with it.
-class DemoTest : public ::testing::Test {
- protected:
-  static Capture* base;
-  static void SetUpTestSuite() {
-    base = new Capture(run("base", 0, {}, {"--save-frames", "--save-sounds", "--wav", "{dir}base.wav"}));
-  }
-  static void TearDownTestSuite() {
-    fs::remove_all(base->dir);
-    delete base;
-  }
+// A capture that removes its folder when done.
+struct Scoped : Capture {
+  explicit Scoped(Capture c) : Capture(std::move(c)) {}
+  ~Scoped() { fs::remove_all(dir); }
 };
-Capture* DemoTest::base = nullptr;
 
-TEST_F(DemoTest, StartupShowsTitleWaveformsAndSizes) {
+// The run without keys up to the given frame.
+Scoped plain(int frames, const std::vector<std::string>& extra = {"--save-frames"}) {
+  return Scoped(run("plain" + std::to_string(frames), frames, {}, extra));
+}
+
+TEST(Demo, StartupShowsTitleWaveformsAndSizes) {
+  const Scoped start = plain(kStartup);
+  const Capture* base = &start;
   ASSERT_EQ(base->status, 0);
   const Frame title = base->frame(1);
   ASSERT_FALSE(title.empty());
@@ -198,7 +197,10 @@ TEST_F(DemoTest, StartupShowsTitleWaveformsAndSizes) {
   EXPECT_GT(char_value, 10);
 }
 
-TEST_F(DemoTest, EveryPartFadesInAndRunsItsFullFrameCount) {
+TEST(Demo, EveryPartFadesInAndRunsItsFullFrameCount) {
+  const Scoped cycle = plain(0, {"--save-frames", "--save-sounds"});
+  const Capture* base = &cycle;
+  ASSERT_EQ(base->status, 0);
   // The fade-out subtracts 0x808080 twice: its first frame is the darkened last picture,
   // its other 31 frames are black; the part's own frames follow.
   const Frame sizes = base->frame(kStartup);
@@ -227,19 +229,21 @@ TEST_F(DemoTest, EveryPartFadesInAndRunsItsFullFrameCount) {
   EXPECT_EQ(base->sounds(), 2 + 5);
 }
 
-TEST_F(DemoTest, RunsAreByteIdentical) {
-  const Capture again = run("again", 1000, {}, {"--save-frames", "--wav", "{dir}again.wav"});
+TEST(Demo, RunsAreByteIdentical) {
+  const Scoped first = plain(1000, {"--save-frames", "--wav", "{dir}a.wav"});
+  const Capture* base = &first;
+  const Scoped again(run("again", 1000, {}, {"--save-frames", "--wav", "{dir}a.wav"}));
   ASSERT_EQ(again.status, 0);
-  for (int n = 1; n <= 1000; n += 37) ASSERT_EQ(again.frame(n), base->frame(n)) << n;
-  EXPECT_EQ(again.frame(1000), base->frame(1000));
-  const Capture sound = run("sound", 0, {}, {"--wav", "{dir}again.wav"});
-  EXPECT_EQ(sound.bytes("again.wav"), base->bytes("base.wav"));
-  EXPECT_GT(base->bytes("base.wav").size(), 44u + 2u * 44100u * 80u);
-  fs::remove_all(again.dir);
-  fs::remove_all(sound.dir);
+  for (int n = 1; n <= 1000; n++) ASSERT_EQ(again.frame(n), base->frame(n)) << n;
+  EXPECT_EQ(again.bytes("a.wav"), base->bytes("a.wav"));
+  // The soundtrack of a whole cycle: every part start's music follows from all draws before.
+  const Scoped one(run("sound1", 0, {}, {"--wav", "{dir}s.wav"}));
+  const Scoped two(run("sound2", 0, {}, {"--wav", "{dir}s.wav"}));
+  EXPECT_EQ(one.bytes("s.wav"), two.bytes("s.wav"));
+  EXPECT_GT(one.bytes("s.wav").size(), 44u + 2u * 44100u * 80u);
 }
 
-TEST_F(DemoTest, SpaceEndsThePartOnceAndNeverCarriesOver) {
+TEST(Demo, SpaceEndsThePartOnceAndNeverCarriesOver) {
   // Pressed after frame 200, the key is handled in frame 201: part B starts at once and
   // then runs its full 750 frames.
   const Capture c = run("space", 1100, {"200:SPACE"});
@@ -259,7 +263,9 @@ TEST_F(DemoTest, SpaceEndsThePartOnceAndNeverCarriesOver) {
   fs::remove_all(last.dir);
 }
 
-TEST_F(DemoTest, PauseHoldsUntilTheSecondPAndTakesSpaceAndEscape) {
+TEST(Demo, PauseHoldsUntilTheSecondPAndTakesSpaceAndEscape) {
+  const Scoped plain320 = plain(320);
+  const Capture* base = &plain320;
   // P then P: the frame pauses and resumes; nothing drawn differs.
   const Capture pp = run("pause", 320, {"300:P", "300:P"});
   ASSERT_EQ(pp.status, 0);
@@ -282,7 +288,9 @@ TEST_F(DemoTest, PauseHoldsUntilTheSecondPAndTakesSpaceAndEscape) {
   fs::remove_all(quit.dir);
 }
 
-TEST_F(DemoTest, EscapeFadesOutAndExitsZeroAndQDoesNothing) {
+TEST(Demo, EscapeFadesOutAndExitsZeroAndQDoesNothing) {
+  const Scoped plain1020 = plain(1020);
+  const Capture* base = &plain1020;
   const Capture esc = run("esc", 0, {"1000:ESC"});
   EXPECT_EQ(esc.status, 0);
   EXPECT_TRUE(esc.has(1001 + 32));
@@ -296,7 +304,9 @@ TEST_F(DemoTest, EscapeFadesOutAndExitsZeroAndQDoesNothing) {
   fs::remove_all(q.dir);
 }
 
-TEST_F(DemoTest, OverlayKeysChangeOnlyTheirLayer) {
+TEST(Demo, OverlayKeysChangeOnlyTheirLayer) {
+  const Scoped plain1040 = plain(1040);
+  const Capture* base = &plain1040;
   // Part B repaints the whole screen each frame, so a layer's key changes only its area.
   const Capture c = run("layers", 1040, {"1000:1", "1020:8"});
   ASSERT_EQ(c.status, 0);
@@ -339,7 +349,9 @@ bool shows(const Frame& f, const std::vector<int>& where) {
   return !where.empty();
 }
 
-TEST_F(DemoTest, FrameRateTextFollowsKeysFiveAndSix) {
+TEST(Demo, FrameRateTextFollowsKeysFiveAndSix) {
+  const Scoped plain1030 = plain(1030);
+  const Capture* base = &plain1030;
   // With the text on, 5 shows 19 (hexadecimal 25) and 6 shows 32 again.
   const Capture c = run("rate", 1100, {"1000:8", "1040:5", "1070:6"});
   ASSERT_EQ(c.status, 0);
@@ -355,7 +367,9 @@ TEST_F(DemoTest, FrameRateTextFollowsKeysFiveAndSix) {
   fs::remove_all(c.dir);
 }
 
-TEST_F(DemoTest, EffectKeysChangeThePicture) {
+TEST(Demo, EffectKeysChangeThePicture) {
+  const Scoped plain2710 = plain(2710);
+  const Capture* base = &plain2710;
   struct Case {
     const char* key;
     int frame;  // pressed after this frame; checked a few frames later
@@ -369,7 +383,9 @@ TEST_F(DemoTest, EffectKeysChangeThePicture) {
   }
 }
 
-TEST_F(DemoTest, MuteKeepsTheSecondThatPlays) {
+TEST(Demo, MuteKeepsTheSecondThatPlays) {
+  const Scoped sounds = plain(kCycle, {"--save-sounds"});
+  const Capture* base = &sounds;
   // O in part B: the starts of parts C, D and E make no new music.
   const Capture c = run("mute", kCycle, {"1000:O"}, {"--save-sounds"});
   ASSERT_EQ(c.status, 0);
@@ -381,7 +397,7 @@ TEST_F(DemoTest, MuteKeepsTheSecondThatPlays) {
   fs::remove_all(twice.dir);
 }
 
-TEST(DemoLongRun, ThreeCyclesEndNormally) {
+TEST(Demo, ThreeCyclesEndNormally) {
   // Under the sanitizer build any report ends the run with a failure code.
   const Capture c = run("three", kStartup + 3 * (kCycle - kStartup), {}, {});
   EXPECT_EQ(c.status, 0);
