@@ -37,6 +37,9 @@ done
 [ -n "$seen_sizes" ] || fail "no screenshot showed the sizes screen of frame 98"
 
 press_key "$id" Escape
-rc=$(wait_exit "$pid" 30)
+for i in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "ZELT4027.exe still runs 30 s after ESC"
+rc=0
+wait "$pid" || rc=$?
 [ "$rc" = 0 ] || fail "ESC ended ZELT4027.exe with $rc"
 echo ok
