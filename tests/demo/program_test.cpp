@@ -37,12 +37,15 @@ constexpr PartFrames kParts[] = {{'A', 99, 131, 750},   {'B', 881, 913, 750},  {
                                  {'D', 2595, 2627, 750}, {'E', 3377, 3409, 1000}};
 constexpr int kCycle = 4408;
 
+// ZELT_CAPTURE names the tool; otherwise it is the one of this build tree.
 std::string capture_tool() {
-#ifdef ZELT_CAPTURE
-  if (!std::getenv("ZELT_CAPTURE")) return ZELT_CAPTURE;
-#endif
-  const char* env = std::getenv("ZELT_CAPTURE");
-  return env ? env : "zelt4027-capture";
+  if (const char* env = std::getenv("ZELT_CAPTURE")) return env;
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  for (fs::path dir = self.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    if (fs::exists(dir / "zelt4027-capture")) return (dir / "zelt4027-capture").string();
+  }
+  return "zelt4027-capture";
 }
 
 using Frame = std::vector<uint32_t>;
