@@ -60,10 +60,10 @@ IMG* letter_images[4] = {nullptr, nullptr, nullptr, nullptr};
 LOGOFLY* logo = nullptr;
 MUSIC* music = nullptr;
 
-namespace {
-
 // A raster made at start-up and never drawn; its creation takes one random number.
-RASTER* unused_raster = nullptr;
+RASTER* demo_spare_raster = nullptr;
+
+namespace {
 const char logo_text[] = "ZELT";
 
 IMG* new_image(int width, int height) {
@@ -147,6 +147,7 @@ void demo_startup() {
   IMG* startup_logo = img_from_pnm(asset_startup_logo_pbm, asset_startup_logo_pbm_size);
   imgfx_invert(startup_logo);
   imgfx_add_blit(startup_logo, screen, 0, 0, (screen_width - 128) / 2, (screen_height - 64) / 2, 128, 64);
+  img_free(&startup_logo);
   windpy_show(display, screen);
   Sleep(1000);
 
@@ -154,7 +155,7 @@ void demo_startup() {
   work_b = new_image(screen_width, screen_height);
 
   random_seed(273880913u);
-  unused_raster = raster_new();
+  demo_spare_raster = raster_new();
 
   bitmap_pen = font_new();
   if (bitmap_pen) {
@@ -176,6 +177,7 @@ void demo_startup() {
     letter_images[i] = new_image(64, 128);
     img_blit(big_logo, letter_images[i], 64 * i, 0, 0, 0, 64, 128);
   }
+  img_free(&big_logo);
 
   clear_colour = 0;
 

@@ -194,6 +194,12 @@ void demo_build_soundtrack() {
     b.add(p, 16000 - 300 * k, 1);
   }
 
+  // The composition's helpers are not used again; the bank keeps the patterns.
+  sample_free(&s);
+  samdraw_free(&b.draw);
+  if (b.sam) b.sam->sample = nullptr;
+  sam_free(&b.sam);
+
   demo_music_restart();
 }
 

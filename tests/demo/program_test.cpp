@@ -341,6 +341,8 @@ std::vector<int> text_pixels(const char* digits) {
     if (img->pixels[i]) where.push_back(i);
   }
   img_free(&img);
+  obj2d_list_free(&pen->glyphs);
+  lfont_free(&pen);
   return where;
 }
 
