@@ -1,0 +1,149 @@
+#include "demo/part_c.h"
+
+#include <gtest/gtest.h>
+
+#include "core/sample.h"
+#include "core/sine.h"
+#include "demo/demo.h"
+#include "gfx/font.h"
+#include "gfx/img.h"
+#include "gfx/logofly.h"
+#include "gfx/raster.h"
+#include "gfx/rgb888.h"
+
+namespace {
+
+// Screen and a palette whose entry i is the colour i, so that colours show palette indices.
+class PartC : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_screen = screen;
+    saved_palette = hue_palette;
+    screen = img_new();
+    img_resize(screen, screen_width, screen_height);
+    hue_palette = sample_new();
+    sample_resize(hue_palette, 1536);
+    for (int i = 0; i < 1536; i++) sample_set(hue_palette, i, i);
+  }
+  void TearDown() override {
+    img_free(&screen);
+    sample_free(&hue_palette);
+    screen = saved_screen;
+    hue_palette = saved_palette;
+  }
+  IMG* saved_screen = nullptr;
+  SAMPLE* saved_palette = nullptr;
+};
+
+TEST_F(PartC, PaletteLookupWrapsAnyInteger) {
+  const struct {
+    int32_t v;
+    uint32_t index;
+  } cases[] = {{0, 0}, {1535, 1535}, {1536, 0}, {1919, 383}, {-1, 1535}, {-1151, 385}, {-1536, 0}};
+  for (const auto& c : cases) EXPECT_EQ(part_c_pal(c.v), c.index) << c.v;
+}
+
+TEST_F(PartC, CurtainColumnsFollowTheWavesAndTheWavesDrift) {
+  part_c_top = sample_new();
+  sample_resize(part_c_top, screen_width);
+  part_c_bottom = sample_new();
+  sample_resize(part_c_bottom, screen_width);
+  // Wave 1 turns a quarter per column; waves 2 to 4 stand still at phase 0.
+  part_c_curtain_waves[0] = {0, 5, 256};
+  part_c_curtain_waves[1] = {0, 0, 0};
+  part_c_curtain_waves[2] = {0, -3, 0};
+  part_c_curtain_waves[3] = {0, 0, 0};
+  part_c_curtain();
+  // 192 * sine >> 13: 0, 767 at the peak, -768 at the trough (the shift rounds down).
+  const uint32_t top[] = {384, 384 + 767, 384, 1536 + 384 - 768};
+  for (int x = 0; x < 4; x++) {
+    EXPECT_EQ(static_cast<uint32_t>(sample_get(part_c_top, x)), top[x]) << x;
+    EXPECT_EQ(sample_get(part_c_bottom, x), 384) << x;
+    EXPECT_EQ(img_get_pixel(screen, x, 0), top[x]) << x;
+  }
+  // Columns whose two ends agree are one colour from top to bottom.
+  EXPECT_EQ(img_get_pixel(screen, 2, 255), 384u);
+  EXPECT_EQ(img_get_pixel(screen, 4, 128), 384u);
+  EXPECT_EQ(part_c_curtain_waves[0].phase, 5);
+  EXPECT_EQ(part_c_curtain_waves[2].phase, 1021);
+  sample_free(&part_c_top);
+  sample_free(&part_c_bottom);
+}
+
+TEST_F(PartC, BandsAndFillGiveLightRowsOfTheCanvas) {
+  part_c_band_a = sample_new();
+  sample_resize(part_c_band_a, 128);
+  part_c_band_b = sample_new();
+  sample_resize(part_c_band_b, 128);
+  part_c_band_raster = raster_new();
+  raster_resize(part_c_band_raster, 128);
+  part_c_canvas = img_new();
+  img_resize(part_c_canvas, 64, 128);
+  // A's waves at the peak give 2 * 192 * 32766 >> 11 = 6143, B's at the trough >> 10.
+  part_c_band_waves[0] = {256, 1, 0};
+  part_c_band_waves[1] = {256, 0, 0};
+  part_c_band_waves[2] = {768, 0, 512};
+  part_c_band_waves[3] = {768, 0, 0};
+  part_c_bands();
+  EXPECT_EQ(sample_get(part_c_band_a, 0), (6143 + 384) % 1536);
+  EXPECT_EQ(sample_get(part_c_band_b, 0), ((-12288 + 384) % 1536 + 1536) % 1536);
+  EXPECT_EQ(sample_get(part_c_band_b, 1), 384);  // wave 7 now at the peak cancels wave 8
+  EXPECT_EQ(part_c_band_waves[0].phase, 257);
+
+  for (int r = 0; r < 128; r++) {
+    sample_set(part_c_band_a, r, 0x010000 * r);
+    sample_set(part_c_band_b, r, 0x000101 * r);
+  }
+  part_c_fill();
+  for (int r : {0, 1, 64, 127}) {
+    const uint32_t expected = rgb_add(rgb_add(0x010000u * r, 0x000101u * r), 0xD0C0E0);
+    EXPECT_EQ(img_get_pixel(part_c_canvas, 0, r), expected) << r;
+    EXPECT_EQ(img_get_pixel(part_c_canvas, 63, r), expected) << r;
+  }
+  EXPECT_EQ(img_get_pixel(part_c_canvas, 0, 127), 0xFFFFFFu);
+
+  sample_free(&part_c_band_a);
+  sample_free(&part_c_band_b);
+  raster_free(&part_c_band_raster);
+  img_free(&part_c_canvas);
+}
+
+TEST_F(PartC, LettersStandInQuartersAndBounceOneAfterAnother) {
+  part_c_band_a = sample_new();
+  sample_resize(part_c_band_a, 128);
+  part_c_band_b = sample_new();
+  sample_resize(part_c_band_b, 128);
+  part_c_band_raster = raster_new();
+  raster_resize(part_c_band_raster, 128);
+  part_c_canvas = img_new();
+  img_resize(part_c_canvas, 64, 128);
+  IMG* saved[4];
+  for (int k = 0; k < 4; k++) {
+    saved[k] = letter_images[k];
+    letter_images[k] = img_new();
+    img_resize(letter_images[k], 64, 128);
+    img_set_pixel(letter_images[k], 0, 0, 0xFFFFFF);  // one pixel of letter
+  }
+  part_c_bounce_phase = 0;
+  part_c_letters();
+  for (int k = 0; k < 4; k++) {
+    const int x = 64 * k;
+    const int y = 64 - ((sine_table[(-80 * k) & 511] * 128) >> 16);
+    EXPECT_NE(img_get_pixel(screen, x, y), 0u) << k;
+    EXPECT_EQ(img_get_pixel(screen, x + 1, y), 0u) << k;  // outside the letter: transparent
+    EXPECT_EQ(img_get_pixel(screen, x, y + 1), 0u) << k;
+  }
+  EXPECT_EQ(img_get_pixel(screen, 0, 64), 0xD0C0E0u);  // letter 0 rests; bands empty here
+  EXPECT_EQ(part_c_canvas->x, 0);  // letter 0 is drawn last
+
+  for (int k = 0; k < 4; k++) {
+    img_free(&letter_images[k]);
+    letter_images[k] = saved[k];
+  }
+  sample_free(&part_c_band_a);
+  sample_free(&part_c_band_b);
+  raster_free(&part_c_band_raster);
+  img_free(&part_c_canvas);
+}
+
+}  // namespace

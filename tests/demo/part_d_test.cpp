@@ -1,0 +1,143 @@
+#include "demo/part_d.h"
+
+#include <gtest/gtest.h>
+
+#include "core/list.h"
+#include "core/random.h"
+#include "demo/demo.h"
+#include "gfx/circle.h"
+#include "gfx/img.h"
+#include "gfx/vec2d.h"
+
+namespace {
+
+class PartD : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_screen = screen;
+    saved_clear = clear_colour;
+    screen = img_new();
+    img_resize(screen, screen_width, screen_height);
+    part_d_bubble_list = list_new();
+  }
+  void TearDown() override {
+    while (part_d_bubble_list->count > 0) {
+      CIRCLE* c = static_cast<CIRCLE*>(list_pop(part_d_bubble_list));
+      circle_free(&c);
+    }
+    list_free(&part_d_bubble_list);
+    img_free(&screen);
+    screen = saved_screen;
+    clear_colour = saved_clear;
+  }
+  static CIRCLE* make(int x, int y, int r, uint32_t colour = 0x102030) {
+    CIRCLE* c = circle_new();
+    c->centre->x = x;
+    c->centre->y = y;
+    c->radius = r;
+    c->colour = colour;
+    return c;
+  }
+  CIRCLE* add(int x, int y, int r) {
+    CIRCLE* c = make(x, y, r);
+    list_push(part_d_bubble_list, c);
+    return c;
+  }
+  IMG* saved_screen = nullptr;
+  uint32_t saved_clear = 0;
+};
+
+TEST_F(PartD, TouchingAnyBubbleCountsTouchingAsOverlap) {
+  EXPECT_FALSE(part_d_touches_any(make(0, 0, 1)));  // empty list
+  add(200, 200, 2);
+  add(100, 100, 5);
+  const struct {
+    int x, y;
+    bool touches;
+  } cases[] = {
+      {106, 100, true},   // distance 6 = 5 + 1
+      {107, 100, false},
+      {103, 104, true},   // distance 5
+      {104, 105, false},  // 16 + 25 = 41 > 36
+      {203, 200, true},   // the other bubble
+      {0, 0, false},
+  };
+  for (const auto& c : cases) {
+    CIRCLE* candidate = make(c.x, c.y, 1);
+    EXPECT_EQ(part_d_touches_any(candidate), c.touches) << c.x << "," << c.y;
+    circle_free(&candidate);
+  }
+}
+
+TEST_F(PartD, GrowingBurstsTheLaterOfTwoTouchingBubbles) {
+  CIRCLE* first = add(50, 50, 5);
+  add(61, 50, 5);     // 11 apart: at radii 6 and 5 they touch (121 >= 121)
+  add(200, 200, 10);  // far from both
+  part_d_grow();
+  ASSERT_EQ(part_d_bubble_list->count, 2);
+  // Grown bubbles go back at the end in the order they were processed.
+  const CIRCLE* a = static_cast<const CIRCLE*>(list_get(part_d_bubble_list, 0));
+  const CIRCLE* b = static_cast<const CIRCLE*>(list_get(part_d_bubble_list, 1));
+  EXPECT_EQ(a->radius, 11);
+  EXPECT_EQ(b, first);
+  EXPECT_EQ(b->radius, 6);
+}
+
+TEST_F(PartD, BubbleIsARingWithAHighlightUpLeft) {
+  const uint32_t colour = 0x102030;
+  const uint32_t light = colour + 0x808080;
+  for (uint32_t clear : {0u, 0xFFFFFFu}) {
+    clear_colour = clear;
+    const uint32_t ring = clear ? light : colour;
+    // Radius 1: ring of four pixels around the centre, highlight on the centre.
+    img_clear(screen, 0);
+    CIRCLE* one = make(5, 5, 1, colour);
+    part_d_draw_bubble(one);
+    EXPECT_EQ(img_get_pixel(screen, 5, 6), ring);
+    EXPECT_EQ(img_get_pixel(screen, 4, 5), ring);
+    EXPECT_EQ(img_get_pixel(screen, 5, 5), light);
+    EXPECT_EQ(img_get_pixel(screen, 4, 4), 0u);
+    EXPECT_EQ(one->centre->x, 5);  // the bubble itself is not moved
+    EXPECT_EQ(one->radius, 1);
+    circle_free(&one);
+    // Radius 3: a single highlight pixel one up and one left of the centre.
+    img_clear(screen, 0);
+    CIRCLE* three = make(20, 20, 3, colour);
+    part_d_draw_bubble(three);
+    EXPECT_EQ(img_get_pixel(screen, 20, 23), ring);
+    EXPECT_EQ(img_get_pixel(screen, 19, 19), light);
+    EXPECT_EQ(img_get_pixel(screen, 20, 20), 0u);
+    EXPECT_EQ(img_get_pixel(screen, 18, 19), 0u);
+    circle_free(&three);
+    // Radius 8: a highlight disc of radius 2 centred 4 up and 4 left.
+    img_clear(screen, 0);
+    CIRCLE* eight = make(40, 40, 8, colour);
+    part_d_draw_bubble(eight);
+    EXPECT_EQ(img_get_pixel(screen, 36, 36), light);
+    EXPECT_EQ(img_get_pixel(screen, 34, 36), light);
+    EXPECT_EQ(img_get_pixel(screen, 33, 36), 0u);
+    EXPECT_EQ(img_get_pixel(screen, 48, 40), ring);
+    circle_free(&eight);
+  }
+}
+
+TEST_F(PartD, SpawnedBubblesNeverTouchAndCountForLaterAttempts) {
+  // After many frames of spawning and growing no two bubbles touch: a candidate
+  // that touches one is dropped, and a bubble that grows into another bursts.
+  random_seed(4027);
+  for (int i = 0; i < 40; i++) {
+    part_d_spawn();
+    part_d_grow();
+  }
+  const int n = part_d_bubble_list->count;
+  ASSERT_GT(n, 0);
+  for (int i = 0; i < n; i++) {
+    for (int j = i + 1; j < n; j++) {
+      EXPECT_FALSE(circle_overlaps(static_cast<const CIRCLE*>(list_get(part_d_bubble_list, i)),
+                                   static_cast<const CIRCLE*>(list_get(part_d_bubble_list, j))))
+          << i << " " << j;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "demo/part_e.h"
+
+#include <gtest/gtest.h>
+
+#include "core/list.h"
+#include "core/random.h"
+#include "core/sample.h"
+#include "demo/demo.h"
+#include "gfx/font.h"
+#include "gfx/img.h"
+#include "gfx/sineline.h"
+
+namespace {
+
+TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
+  IMG* saved_screen = screen;
+  SAMPLE* saved_palette = hue_palette;
+  FONT* saved_pen = bitmap_pen;
+  screen = img_new();
+  img_resize(screen, screen_width, screen_height);
+  hue_palette = sample_new();
+  sample_resize(hue_palette, 1536);
+  for (int i = 0; i < 1536; i++) sample_set(hue_palette, i, 0x200000 + i);
+  bitmap_pen = font_new();
+  random_seed(4027);
+
+  part_e_init();
+  ASSERT_NE(part_e_lines, nullptr);
+  ASSERT_EQ(part_e_lines->count, 4);
+  SINELINE* first[4];
+  int32_t phases[4];
+  for (int i = 0; i < 4; i++) {
+    first[i] = static_cast<SINELINE*>(list_get(part_e_lines, i));
+    ASSERT_NE(first[i], nullptr);
+    phases[i] = first[i]->phase[0].x;
+  }
+  IMG* scratch = part_e_scratch;
+  ASSERT_NE(scratch, nullptr);
+  EXPECT_EQ(scratch->width, screen_width);
+
+  int active_seen = 0;
+  for (int run = 0; run < 12; run++) {
+    part_e_init();
+    EXPECT_EQ(part_e_lines->count, 4);
+    EXPECT_EQ(part_e_scratch, scratch);
+    EXPECT_GE(part_e_active, 1);
+    EXPECT_LE(part_e_active, 4);
+    active_seen |= 1 << (part_e_active - 1);
+    EXPECT_FALSE(fade_on);
+    EXPECT_EQ(fade_step, 0x101010u);
+    for (int i = 0; i < 4; i++) {
+      const SINELINE* s = static_cast<const SINELINE*>(list_get(part_e_lines, i));
+      EXPECT_EQ(s, first[i]);
+      EXPECT_EQ(s->count, 128);
+      EXPECT_EQ(s->point_step[0].x, 5);
+      EXPECT_EQ(s->point_step[1].x, 11);
+      EXPECT_EQ(s->point_step[2].x, 17);
+      EXPECT_EQ(s->point_step[0].y, 7);
+      EXPECT_EQ(s->point_step[1].y, 13);
+      EXPECT_EQ(s->point_step[2].y, 19);
+      EXPECT_EQ(s->size.x, screen_width);
+      EXPECT_EQ(s->colour & 0xFFF800u, 0x200000u) << "a palette colour";
+    }
+  }
+  EXPECT_EQ(active_seen, 0xF);
+  bool changed = false;
+  for (int i = 0; i < 4; i++) changed |= first[i]->phase[0].x != phases[i];
+  EXPECT_TRUE(changed);
+
+  font_free(&bitmap_pen);
+  sample_free(&hue_palette);
+  img_free(&screen);
+  screen = saved_screen;
+  hue_palette = saved_palette;
+  bitmap_pen = saved_pen;
+}
+
+}  // namespace
