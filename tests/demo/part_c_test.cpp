@@ -146,4 +146,48 @@ TEST_F(PartC, LettersStandInQuartersAndBounceOneAfterAnother) {
   img_free(&part_c_canvas);
 }
 
+TEST_F(PartC, InitTintsTheFontSheetAndExitTakesTheTintOffAgain) {
+  FONT* saved_pen = bitmap_pen;
+  LOGOFLY* saved_logo = logo;
+  bitmap_pen = font_new();
+  bitmap_pen->picture = img_new();
+  img_resize(bitmap_pen->picture, 3, 1);
+  uint32_t* sheet = bitmap_pen->picture->pixels;
+  sheet[0] = 0xCCCCCC;
+  sheet[1] = 0xFFFFFF;
+  sheet[2] = 0;
+  logo = logofly_new();
+
+  part_c_init();
+  EXPECT_EQ(sheet[0], 0x9CACFCu);  // (156, 172, 252)
+  EXPECT_EQ(sheet[1], 0xCFDFFFu);
+  EXPECT_EQ(sheet[2], 0u);  // black stays transparent
+  EXPECT_EQ(logo->x, 192);
+  EXPECT_EQ(logo->y, 240);
+  EXPECT_EQ(logo->phase_speed, 20);
+  EXPECT_EQ(logo->spacing, 100);
+  EXPECT_EQ(logo->amplitude, 32);
+  EXPECT_FALSE(fade_on);
+  ASSERT_NE(part_c_canvas, nullptr);
+  EXPECT_EQ(part_c_canvas->width, 64);
+  EXPECT_EQ(part_c_canvas->height, 128);
+  for (const PART_C_WAVE& w : part_c_curtain_waves) {
+    EXPECT_TRUE(w.phase >= 0 && w.phase < 1024);
+    EXPECT_TRUE(w.frame_step >= -16 && w.frame_step < 16);
+  }
+
+  part_c_exit();
+  EXPECT_EQ(sheet[0], 0xCCCCCCu);
+  EXPECT_EQ(sheet[1], 0xFFFFCFu);  // saturated white comes back pale yellow
+  EXPECT_EQ(sheet[2], 0u);
+  EXPECT_EQ(part_c_canvas, nullptr);
+  EXPECT_EQ(part_c_top, nullptr);
+  EXPECT_EQ(part_c_band_raster, nullptr);
+
+  font_free(&bitmap_pen);
+  logofly_free(&logo);
+  bitmap_pen = saved_pen;
+  logo = saved_logo;
+}
+
 }  // namespace
