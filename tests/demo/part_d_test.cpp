@@ -48,7 +48,9 @@ class PartD : public ::testing::Test {
 };
 
 TEST_F(PartD, TouchingAnyBubbleCountsTouchingAsOverlap) {
-  EXPECT_FALSE(part_d_touches_any(make(0, 0, 1)));  // empty list
+  CIRCLE* alone = make(0, 0, 1);
+  EXPECT_FALSE(part_d_touches_any(alone));  // empty list
+  circle_free(&alone);
   add(200, 200, 2);
   add(100, 100, 5);
   const struct {
@@ -115,7 +117,8 @@ TEST_F(PartD, BubbleIsARingWithAHighlightUpLeft) {
     part_d_draw_bubble(eight);
     EXPECT_EQ(img_get_pixel(screen, 36, 36), light);
     EXPECT_EQ(img_get_pixel(screen, 34, 36), light);
-    EXPECT_EQ(img_get_pixel(screen, 33, 36), 0u);
+    EXPECT_EQ(img_get_pixel(screen, 36, 38), light);
+    EXPECT_EQ(img_get_pixel(screen, 36, 39), 0u);
     EXPECT_EQ(img_get_pixel(screen, 48, 40), ring);
     circle_free(&eight);
   }
