@@ -8,6 +8,7 @@
 #include "demo/demo.h"
 #include "demo/frame.h"
 #include "demo/overlay.h"
+#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/lfont.h"
 #include "gfx/logofly.h"
@@ -16,7 +17,6 @@
 #include "gfx/sineline.h"
 #include "gfx/vec2d.h"
 #include "platform/fps.h"
-#include "platform/winkbd.h"
 
 SINELINE* part_a_position_path = nullptr;
 SINELINE* part_a_size_path = nullptr;
@@ -169,15 +169,7 @@ void part_a_run() {
     demo_draw_fps();
     logofly_draw(logo);
     logofly_step(logo);
-    demo_composite();
-    winkbd_read(keyboard);
-    demo_handle_key(keyboard);
-    if (control & 2) {
-      control &= static_cast<unsigned char>(~2);
-      break;
-    }
-    fps_measure(fps);
-    fps_wait(fps);
+    if (parts_end_frame()) break;
   }
   part_a_exit();
 }

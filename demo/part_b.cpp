@@ -6,12 +6,12 @@
 #include "demo/demo.h"
 #include "demo/frame.h"
 #include "demo/overlay.h"
+#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
 #include "gfx/logofly.h"
 #include "platform/fps.h"
-#include "platform/winkbd.h"
 
 IMG* part_b_trail = nullptr;
 SAMPLE* part_b_strands = nullptr;
@@ -150,15 +150,7 @@ void part_b_run() {
     demo_draw_fps();
     logofly_draw(logo);
     logofly_step(logo);
-    demo_composite();
-    winkbd_read(keyboard);
-    demo_handle_key(keyboard);
-    if (control & 2) {
-      control &= static_cast<unsigned char>(~2);
-      break;
-    }
-    fps_measure(fps);
-    fps_wait(fps);
+    if (parts_end_frame()) break;
   }
   part_b_exit();
 }

@@ -6,6 +6,7 @@
 #include "demo/demo.h"
 #include "demo/frame.h"
 #include "demo/overlay.h"
+#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/font.h"
 #include "gfx/img.h"
@@ -14,7 +15,6 @@
 #include "gfx/raster.h"
 #include "gfx/rgb888.h"
 #include "platform/fps.h"
-#include "platform/winkbd.h"
 
 SAMPLE* part_c_top = nullptr;
 SAMPLE* part_c_bottom = nullptr;
@@ -175,15 +175,7 @@ void part_c_run() {
     demo_draw_fps();
     logofly_draw(logo);
     logofly_step(logo);
-    demo_composite();
-    winkbd_read(keyboard);
-    demo_handle_key(keyboard);
-    if (control & 2) {
-      control &= static_cast<unsigned char>(~2);
-      break;
-    }
-    fps_measure(fps);
-    fps_wait(fps);
+    if (parts_end_frame()) break;
   }
   part_c_exit();
 }

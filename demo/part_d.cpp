@@ -8,12 +8,12 @@
 #include "demo/demo.h"
 #include "demo/frame.h"
 #include "demo/overlay.h"
+#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/circle.h"
 #include "gfx/lfont.h"
 #include "gfx/vec2d.h"
 #include "platform/fps.h"
-#include "platform/winkbd.h"
 
 LIST* part_d_bubble_list = nullptr;
 
@@ -161,15 +161,7 @@ void part_d_run() {
     demo_pointer();
     demo_draw_fps();
     part_d_draw_name();
-    demo_composite();
-    winkbd_read(keyboard);
-    demo_handle_key(keyboard);
-    if (control & 2) {
-      control &= static_cast<unsigned char>(~2);
-      break;
-    }
-    fps_measure(fps);
-    fps_wait(fps);
+    if (parts_end_frame()) break;
   }
   part_d_exit();
 }

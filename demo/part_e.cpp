@@ -6,13 +6,13 @@
 #include "demo/demo.h"
 #include "demo/frame.h"
 #include "demo/overlay.h"
+#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
 #include "gfx/logofly.h"
 #include "gfx/sineline.h"
 #include "platform/fps.h"
-#include "platform/winkbd.h"
 
 LIST* part_e_lines = nullptr;
 int part_e_active = 1;
@@ -83,14 +83,6 @@ void part_e_run() {
     demo_draw_fps();
     logofly_draw(logo);
     logofly_step(logo);
-    demo_composite();
-    winkbd_read(keyboard);
-    demo_handle_key(keyboard);
-    if (control & 2) {
-      control &= static_cast<unsigned char>(~2);
-      break;
-    }
-    fps_measure(fps);
-    fps_wait(fps);
+    if (parts_end_frame()) break;
   }
 }

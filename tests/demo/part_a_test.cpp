@@ -11,6 +11,7 @@
 #include "gfx/seg2d.h"
 #include "gfx/sineline.h"
 #include "platform/fps.h"
+#include "tests/demo/part_fixture.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ namespace {
 class PartATrail : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = {screen, hue_palette, fps};
-    screen = img_new();
-    img_resize(screen, screen_width, screen_height);
-    hue_palette = sample_new();
-    sample_resize(hue_palette, 1536);
-    for (int i = 0; i < 1536; i++) sample_set(hue_palette, i, 0x100000 + i);
+    saved_fps = fps;
     fps = fps_new();
     icon = obj2d_new();
     SEG2D* dot = seg2d_new();
@@ -49,25 +45,14 @@ class PartATrail : public ::testing::Test {
     obj2d_free(&icon);
     part_a_trail_icon = nullptr;
     fps_free(&fps);
-    sample_free(&hue_palette);
-    img_free(&screen);
-    screen = saved.screen;
-    hue_palette = saved.palette;
-    fps = saved.fps;
+    fps = saved_fps;
   }
-  int lit_pixels() const {
-    int n = 0;
-    for (int i = 0; i < screen_width * screen_height; i++) n += screen->pixels[i] != 0;
-    return n;
-  }
+  static int lit_pixels() { return PartScreen::lit_pixels(); }
   uint32_t copy_pixel(int i) const {
     return img_get_pixel(screen, 8 + 5 * (i % 32), 8 + 5 * (i / 32));
   }
-  struct {
-    IMG* screen;
-    SAMPLE* palette;
-    FPS* fps;
-  } saved{};
+  PartScreen fixture{0x100000};
+  FPS* saved_fps = nullptr;
   OBJ2D* icon = nullptr;
 };
 

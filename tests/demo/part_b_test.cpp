@@ -7,6 +7,7 @@
 #include "core/sine.h"
 #include "demo/demo.h"
 #include "gfx/img.h"
+#include "tests/demo/part_fixture.h"
 
 namespace {
 
@@ -131,10 +132,8 @@ TEST_F(PartB, StrandsInitFillsTheLastStrandFirstInSlotOrder) {
 }
 
 TEST_F(PartB, PictureIsSkippedOnceThenBouncesCentred) {
-  IMG* saved_screen = screen;
+  PartScreen fixture;
   IMG* saved_picture = logo_picture;
-  screen = img_new();
-  img_resize(screen, screen_width, screen_height);
   logo_picture = img_new();
   img_resize(logo_picture, 128, 64);
   img_clear(logo_picture, 0xABCDEF);
@@ -155,9 +154,7 @@ TEST_F(PartB, PictureIsSkippedOnceThenBouncesCentred) {
   EXPECT_EQ(logo_picture->y, 32);
 
   img_free(&logo_picture);
-  img_free(&screen);
   logo_picture = saved_picture;
-  screen = saved_screen;
 }
 
 }  // namespace

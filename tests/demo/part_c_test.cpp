@@ -10,29 +10,35 @@
 #include "gfx/logofly.h"
 #include "gfx/raster.h"
 #include "gfx/rgb888.h"
+#include "tests/demo/part_fixture.h"
 
 namespace {
 
-// Screen and a palette whose entry i is the colour i, so that colours show palette indices.
+// The palette's entry i is the colour i, so that colours show palette indices.
 class PartC : public ::testing::Test {
  protected:
+  PartScreen fixture;
+};
+
+// The band colours, band raster and letter canvas of the part.
+class PartCLetters : public PartC {
+ protected:
   void SetUp() override {
-    saved_screen = screen;
-    saved_palette = hue_palette;
-    screen = img_new();
-    img_resize(screen, screen_width, screen_height);
-    hue_palette = sample_new();
-    sample_resize(hue_palette, 1536);
-    for (int i = 0; i < 1536; i++) sample_set(hue_palette, i, i);
+    part_c_band_a = sample_new();
+    sample_resize(part_c_band_a, 128);
+    part_c_band_b = sample_new();
+    sample_resize(part_c_band_b, 128);
+    part_c_band_raster = raster_new();
+    raster_resize(part_c_band_raster, 128);
+    part_c_canvas = img_new();
+    img_resize(part_c_canvas, 64, 128);
   }
   void TearDown() override {
-    img_free(&screen);
-    sample_free(&hue_palette);
-    screen = saved_screen;
-    hue_palette = saved_palette;
+    sample_free(&part_c_band_a);
+    sample_free(&part_c_band_b);
+    raster_free(&part_c_band_raster);
+    img_free(&part_c_canvas);
   }
-  IMG* saved_screen = nullptr;
-  SAMPLE* saved_palette = nullptr;
 };
 
 TEST_F(PartC, PaletteLookupWrapsAnyInteger) {
@@ -70,15 +76,7 @@ TEST_F(PartC, CurtainColumnsFollowTheWavesAndTheWavesDrift) {
   sample_free(&part_c_bottom);
 }
 
-TEST_F(PartC, BandsAndFillGiveLightRowsOfTheCanvas) {
-  part_c_band_a = sample_new();
-  sample_resize(part_c_band_a, 128);
-  part_c_band_b = sample_new();
-  sample_resize(part_c_band_b, 128);
-  part_c_band_raster = raster_new();
-  raster_resize(part_c_band_raster, 128);
-  part_c_canvas = img_new();
-  img_resize(part_c_canvas, 64, 128);
+TEST_F(PartCLetters, BandsAndFillGiveLightRowsOfTheCanvas) {
   // A's waves at the peak give 2 * 192 * 32766 >> 11 = 6143, B's at the trough >> 10.
   part_c_band_waves[0] = {256, 1, 0};
   part_c_band_waves[1] = {256, 0, 0};
@@ -102,21 +100,9 @@ TEST_F(PartC, BandsAndFillGiveLightRowsOfTheCanvas) {
   }
   EXPECT_EQ(img_get_pixel(part_c_canvas, 0, 127), 0xFFFFFFu);
 
-  sample_free(&part_c_band_a);
-  sample_free(&part_c_band_b);
-  raster_free(&part_c_band_raster);
-  img_free(&part_c_canvas);
 }
 
-TEST_F(PartC, LettersStandInQuartersAndBounceOneAfterAnother) {
-  part_c_band_a = sample_new();
-  sample_resize(part_c_band_a, 128);
-  part_c_band_b = sample_new();
-  sample_resize(part_c_band_b, 128);
-  part_c_band_raster = raster_new();
-  raster_resize(part_c_band_raster, 128);
-  part_c_canvas = img_new();
-  img_resize(part_c_canvas, 64, 128);
+TEST_F(PartCLetters, LettersStandInQuartersAndBounceOneAfterAnother) {
   IMG* saved[4];
   for (int k = 0; k < 4; k++) {
     saved[k] = letter_images[k];
@@ -140,10 +126,6 @@ TEST_F(PartC, LettersStandInQuartersAndBounceOneAfterAnother) {
     img_free(&letter_images[k]);
     letter_images[k] = saved[k];
   }
-  sample_free(&part_c_band_a);
-  sample_free(&part_c_band_b);
-  raster_free(&part_c_band_raster);
-  img_free(&part_c_canvas);
 }
 
 TEST_F(PartC, InitTintsTheFontSheetAndExitTakesTheTintOffAgain) {

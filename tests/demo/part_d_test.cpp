@@ -8,16 +8,14 @@
 #include "gfx/circle.h"
 #include "gfx/img.h"
 #include "gfx/vec2d.h"
+#include "tests/demo/part_fixture.h"
 
 namespace {
 
 class PartD : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_screen = screen;
     saved_clear = clear_colour;
-    screen = img_new();
-    img_resize(screen, screen_width, screen_height);
     part_d_bubble_list = list_new();
   }
   void TearDown() override {
@@ -26,8 +24,6 @@ class PartD : public ::testing::Test {
       circle_free(&c);
     }
     list_free(&part_d_bubble_list);
-    img_free(&screen);
-    screen = saved_screen;
     clear_colour = saved_clear;
   }
   static CIRCLE* make(int x, int y, int r, uint32_t colour = 0x102030) {
@@ -43,7 +39,7 @@ class PartD : public ::testing::Test {
     list_push(part_d_bubble_list, c);
     return c;
   }
-  IMG* saved_screen = nullptr;
+  PartScreen fixture;
   uint32_t saved_clear = 0;
 };
 
@@ -86,41 +82,38 @@ TEST_F(PartD, GrowingBurstsTheLaterOfTwoTouchingBubbles) {
 }
 
 TEST_F(PartD, BubbleIsARingWithAHighlightUpLeft) {
+  struct Pixel {
+    int x, y;
+  };
+  const struct {
+    int x, y, r;
+    Pixel ring;
+    Pixel lit[3];  // highlight
+    Pixel dark[2];
+  } cases[] = {
+      // Radius 1: four ring pixels around the centre, the highlight on the centre.
+      {5, 5, 1, {4, 5}, {{5, 5}, {5, 5}, {5, 5}}, {{4, 4}, {6, 6}}},
+      // Radius 3: a one-pixel highlight one up and one left.
+      {20, 20, 3, {20, 23}, {{19, 19}, {19, 19}, {19, 19}}, {{20, 20}, {18, 19}}},
+      // Radius 8: a highlight disc of radius 2 centred 4 up and 4 left.
+      {40, 40, 8, {48, 40}, {{36, 36}, {34, 36}, {36, 38}}, {{36, 39}, {39, 36}}},
+  };
   const uint32_t colour = 0x102030;
   const uint32_t light = colour + 0x808080;
   for (uint32_t clear : {0u, 0xFFFFFFu}) {
     clear_colour = clear;
-    const uint32_t ring = clear ? light : colour;
-    // Radius 1: ring of four pixels around the centre, highlight on the centre.
-    img_clear(screen, 0);
-    CIRCLE* one = make(5, 5, 1, colour);
-    part_d_draw_bubble(one);
-    EXPECT_EQ(img_get_pixel(screen, 5, 6), ring);
-    EXPECT_EQ(img_get_pixel(screen, 4, 5), ring);
-    EXPECT_EQ(img_get_pixel(screen, 5, 5), light);
-    EXPECT_EQ(img_get_pixel(screen, 4, 4), 0u);
-    EXPECT_EQ(one->centre->x, 5);  // the bubble itself is not moved
-    EXPECT_EQ(one->radius, 1);
-    circle_free(&one);
-    // Radius 3: a single highlight pixel one up and one left of the centre.
-    img_clear(screen, 0);
-    CIRCLE* three = make(20, 20, 3, colour);
-    part_d_draw_bubble(three);
-    EXPECT_EQ(img_get_pixel(screen, 20, 23), ring);
-    EXPECT_EQ(img_get_pixel(screen, 19, 19), light);
-    EXPECT_EQ(img_get_pixel(screen, 20, 20), 0u);
-    EXPECT_EQ(img_get_pixel(screen, 18, 19), 0u);
-    circle_free(&three);
-    // Radius 8: a highlight disc of radius 2 centred 4 up and 4 left.
-    img_clear(screen, 0);
-    CIRCLE* eight = make(40, 40, 8, colour);
-    part_d_draw_bubble(eight);
-    EXPECT_EQ(img_get_pixel(screen, 36, 36), light);
-    EXPECT_EQ(img_get_pixel(screen, 34, 36), light);
-    EXPECT_EQ(img_get_pixel(screen, 36, 38), light);
-    EXPECT_EQ(img_get_pixel(screen, 36, 39), 0u);
-    EXPECT_EQ(img_get_pixel(screen, 48, 40), ring);
-    circle_free(&eight);
+    const uint32_t ring = clear ? light : colour;  // after a white clear the ring is light too
+    for (const auto& c : cases) {
+      img_clear(screen, 0);
+      CIRCLE* bubble = make(c.x, c.y, c.r, colour);
+      part_d_draw_bubble(bubble);
+      EXPECT_EQ(img_get_pixel(screen, c.ring.x, c.ring.y), ring) << c.r;
+      for (const Pixel& p : c.lit) EXPECT_EQ(img_get_pixel(screen, p.x, p.y), light) << c.r;
+      for (const Pixel& p : c.dark) EXPECT_EQ(img_get_pixel(screen, p.x, p.y), 0u) << c.r;
+      EXPECT_EQ(bubble->centre->x, c.x);  // the bubble itself is unchanged
+      EXPECT_EQ(bubble->radius, c.r);
+      circle_free(&bubble);
+    }
   }
 }
 

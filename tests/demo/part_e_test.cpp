@@ -9,18 +9,13 @@
 #include "gfx/font.h"
 #include "gfx/img.h"
 #include "gfx/sineline.h"
+#include "tests/demo/part_fixture.h"
 
 namespace {
 
 TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
-  IMG* saved_screen = screen;
-  SAMPLE* saved_palette = hue_palette;
+  PartScreen fixture(0x200000);
   FONT* saved_pen = bitmap_pen;
-  screen = img_new();
-  img_resize(screen, screen_width, screen_height);
-  hue_palette = sample_new();
-  sample_resize(hue_palette, 1536);
-  for (int i = 0; i < 1536; i++) sample_set(hue_palette, i, 0x200000 + i);
   bitmap_pen = font_new();
   random_seed(4027);
 
@@ -68,10 +63,6 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   EXPECT_TRUE(changed);
 
   font_free(&bitmap_pen);
-  sample_free(&hue_palette);
-  img_free(&screen);
-  screen = saved_screen;
-  hue_palette = saved_palette;
   bitmap_pen = saved_pen;
 }
 
