@@ -14,8 +14,8 @@ command -v convert >/dev/null || { echo "ImageMagick's convert is needed" >&2; e
 # Shown frames of the first cycle: 1 title, 2-97 waveforms, 98 sizes screen, then each
 # part's 32-frame fade-out followed by its frames.
 declare -A pictures=(
-  [title]=1 [waveform]=60 [sizes]=98
-  [part-a]=560 [part-b]=1300 [part-c]=2240 [part-d]=3200 [part-e]=4100
+  [title]=1 [waveform]=40 [sizes]=98
+  [part-a]=800 [part-b]=1400 [part-c]=2200 [part-d]=3100 [part-e]=3900
 )
 last=0
 for f in "${pictures[@]}"; do [ "$f" -gt "$last" ] && last=$f; done
