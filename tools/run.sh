@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Builds the Linux program (installing what is missing) and runs the demo. Without a
-# display, renders one full cycle with the capture tool to capture/zelt4027.mp4 instead.
+# Builds the Linux program (installing what is missing) and runs the demo in a window.
+# Without a display, renders one full cycle headless instead and says where it put it:
+# capture/zelt4027.mp4 (or, without ffmpeg, the frames) and capture/soundtrack.wav.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$(nproc)"
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/linux/zelt4027 "$@"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/linux/zelt4027 ]; then
+  rc=0
+  build/linux/zelt4027 "$@" || rc=$?
+  # Exit code 2: the window could not be opened; fall back to the headless render.
+  [ "$rc" = 2 ] || exit "$rc"
 fi
 echo "No display: rendering one full cycle of the demo headless instead." >&2
 mkdir -p capture
 if command -v ffmpeg >/dev/null; then
-  build/linux/zelt4027-capture --out capture --video capture/zelt4027.mp4 --wav capture/soundtrack.wav "$@"
-  echo "Video: $PWD/capture/zelt4027.mp4 (soundtrack: $PWD/capture/soundtrack.wav)" >&2
+  build/linux/zelt4027-capture --out capture --video capture/zelt4027.mp4 --wav capture/soundtrack.wav
+  echo "Video of one cycle: $PWD/capture/zelt4027.mp4 (soundtrack: $PWD/capture/soundtrack.wav)" >&2
 else
-  build/linux/zelt4027-capture --out capture --save-frames --wav capture/soundtrack.wav "$@"
-  echo "Frames: $PWD/capture/frame-*.ppm (soundtrack: $PWD/capture/soundtrack.wav)" >&2
+  build/linux/zelt4027-capture --out capture --save-frames --wav capture/soundtrack.wav
+  echo "Frames of one cycle: $PWD/capture/frame-*.ppm (soundtrack: $PWD/capture/soundtrack.wav)" >&2
 fi
