@@ -1,0 +1,75 @@
+// Resident memory of the demo itself over three cycles, on a host that records nothing
+// (the capture tool keeps every sound it was handed, which grows with the run).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "demo/demo.h"
+#include "demo/part_a.h"
+#include "demo/part_b.h"
+#include "demo/part_c.h"
+#include "demo/part_d.h"
+#include "demo/part_e.h"
+#include "hosts/winapi/host.h"
+
+LRESULT CALLBACK winmain_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+namespace {
+
+DWORD now = 0;
+void present(const uint32_t*, int, int) {}
+void window(HWND, const char*, int, int, bool) {}
+void pump() {}
+DWORD ticks() { return now; }
+void sleep(DWORD ms) { now += ms; }
+void play(const WINAPI_SOUND&) {}
+void stop() {}
+bool pointer(int*, int*) { return false; }
+int buttons() { return 0; }
+void cursor(bool) {}
+const WINAPI_HOST quiet_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor};
+
+// Peak and current resident set of this process, in KiB.
+void resident(long* peak, long* current) {
+  *peak = *current = 0;
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) std::sscanf(line + 6, "%ld", peak);
+    if (std::strncmp(line, "VmRSS:", 6) == 0) std::sscanf(line + 6, "%ld", current);
+  }
+  std::fclose(f);
+}
+
+void demo_cycles(benchmark::State& state) {
+  long peak[4] = {}, current[4] = {};
+  for (auto _ : state) {
+    winapi_start(&quiet_host);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = winmain_window_proc;
+    wc.lpszClassName = "ZELT4027";
+    RegisterClassA(&wc);
+    demo_startup();
+    resident(&peak[0], &current[0]);
+    for (int cycle = 1; cycle <= 3; cycle++) {
+      part_a_run();
+      part_b_run();
+      part_c_run();
+      part_d_run();
+      part_e_run();
+      resident(&peak[cycle], &current[cycle]);
+    }
+  }
+  state.counters["peak_mib_startup"] = peak[0] / 1024.0;
+  state.counters["peak_mib_cycle1"] = peak[1] / 1024.0;
+  state.counters["peak_mib_cycle3"] = peak[3] / 1024.0;
+  state.counters["growth_kib_1_to_3"] = static_cast<double>(peak[3] - peak[1]);
+  state.counters["rss_growth_kib_1_to_3"] = static_cast<double>(current[3] - current[1]);
+}
+BENCHMARK(demo_cycles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
