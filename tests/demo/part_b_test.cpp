@@ -157,4 +157,30 @@ TEST_F(PartB, PictureIsSkippedOnceThenBouncesCentred) {
   logo_picture = saved_picture;
 }
 
+TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
+  PartScreen fixture;
+  img_free(&part_b_trail);
+  random_seed(4027);
+  part_b_init();
+  ASSERT_NE(part_b_trail, nullptr);
+  EXPECT_EQ(part_b_trail->width, screen_width);
+  EXPECT_EQ(part_b_trail->height, screen_height);
+  EXPECT_EQ(img_get_pixel(part_b_trail, 10, 10), 0u);  // created black
+  EXPECT_TRUE(white_on);
+  EXPECT_FALSE(fade_on);
+  const uint32_t grey = fade_step & 0xFF;
+  EXPECT_TRUE(grey >= 0x40 && grey <= 0x7F && fade_step == grey * 0x010101u);
+
+  IMG* trail = part_b_trail;
+  img_set_pixel(trail, 10, 10, 0x123456);
+  const int32_t first_colour = sample_get(part_b_strands, part_b_colour_1);
+  part_b_init();
+  EXPECT_EQ(part_b_trail, trail);
+  EXPECT_EQ(img_get_pixel(part_b_trail, 10, 10), 0x123456u);  // never cleared
+  EXPECT_NE(sample_get(part_b_strands, part_b_colour_1), first_colour);
+  EXPECT_EQ(part_b_strands->count, part_b_strand_slots * part_b_strand_size);
+  img_free(&part_b_trail);
+  sample_free(&part_b_strands);
+}
+
 }  // namespace
