@@ -1,5 +1,7 @@
 // zelt4027: the demo as a native program, on the Win32 stand-in over SDL2.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,9 +59,27 @@ void audio_callback(void*, Uint8* stream, int length) {
   }
 }
 
+// Runs f with stderr silenced: the libraries SDL tries while probing (sound servers,
+// display protocols) print their own complaints there; this program says what matters.
+template <typename F>
+auto quietly(F f) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+  auto result = f();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  return result;
+}
+
 void open_audio() {
   if (!sound_wanted) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (quietly([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) {
     std::fprintf(stderr, "zelt4027: no audio (%s); running silent\n", SDL_GetError());
     return;
   }
@@ -69,7 +89,7 @@ void open_audio() {
   want.channels = 1;
   want.samples = 1024;
   want.callback = audio_callback;
-  audio = SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec, 0);
+  audio = quietly([&want] { return SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec, 0); });
   if (!audio) {
     std::fprintf(stderr, "zelt4027: no audio device (%s); running silent\n", SDL_GetError());
     return;
@@ -338,8 +358,15 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   setenv("SDL_VIDEO_X11_WMCLASS", "ZELT4027", 0);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (quietly([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) != 0) {
     std::fprintf(stderr, "zelt4027: no display to open a window on (%s)\n", SDL_GetError());
+    return 2;
+  }
+  // Without a display SDL falls back to drivers that show nothing.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev")) {
+    SDL_Quit();
+    std::fputs("zelt4027: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)\n", stderr);
     return 2;
   }
   std::atexit(quit_sdl);

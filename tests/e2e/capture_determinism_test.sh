@@ -1,0 +1,27 @@
+# Two runs with the same script write the same files, byte for byte.
+source "$ZELT_E2E/lib.sh"
+work_dir
+
+run() {
+  "$ZELT_CAPTURE" --frames 120 --out "run$1" --save-frames --save-sounds --wav "run$1/track.wav" \
+    --log "run$1/events.log" --key 10:A --key 40:SPACE --mouse 20,-5 --quiet >"run$1.out" 2>"run$1.err" ||
+    fail "run $1 failed: $(cat "run$1.err")"
+}
+run 1
+run 2
+diff -r run1 run2 >/dev/null || fail "the two runs differ: $(diff -rq run1 run2 | head -5)"
+
+[ -f run1/frame-00120.ppm ] || fail "frame 120 is missing"
+[ ! -e run1/frame-00121.ppm ] || fail "a frame after the limit was written"
+[ -f run1/sound-001.wav ] || fail "no sound was saved"
+grep -q ' show 120$' run1/events.log || fail "the log lacks the last frame"
+grep -q ' key 65$' run1/events.log || fail "the log lacks the scripted key"
+grep -q ' play 1$' run1/events.log || fail "the log lacks the first sound"
+[ ! -s run1.err ] || fail "--quiet still wrote to stderr"
+
+# The soundtrack lasts as long as the virtual run.
+end_ms=$(tail -1 run1/events.log | cut -d' ' -f1)
+bytes=$(stat -c %s run1/track.wav)
+expected=$((44 + 2 * (end_ms * 441 / 10)))
+[ "$bytes" = "$expected" ] || fail "track.wav has $bytes bytes, expected $expected for $end_ms ms"
+echo ok
