@@ -6,6 +6,10 @@ work_dir
 [ -n "$ZELT_XWIN" ] || skip "the X helper xwin was not built (X11 headers missing)"
 start_xvfb
 
+# Libraries under SDL (D-Bus, the X libraries) keep memory until the process ends, and so
+# does the demo, which releases nothing: leak reports at exit say nothing here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 launch() {
   started=$(date +%s.%N)
   SDL_AUDIODRIVER=dummy "$ZELT_SDL" --scale 1 "$@" >"sdl$run.out" 2>"sdl$run.err" &
