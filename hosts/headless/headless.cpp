@@ -43,13 +43,14 @@ void present(const uint32_t* pixels, int width, int height) {
   ++frames;
   if (listener && listener->frame) listener->frame(frames, pixels, width, height, now);
   if (stop_after > 0 && frames >= stop_after) std::exit(0);
+  post_script();
 }
 
 void window(HWND, const char*, int, int, bool) {}
 
 void pump() {
   arm_capture();
-  post_script();
+  post_script();  // keys of frame 0, before anything was shown
 }
 
 DWORD ticks() {

@@ -40,7 +40,9 @@ TEST(Headless, ScriptedKeysWaitForThePumpAfterTheirFrame) {
   SetDIBitsToDevice(dc, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
   EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   SetDIBitsToDevice(dc, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
-  EXPECT_EQ(winapi_queue_length(), 0u);
+  EXPECT_EQ(winapi_queue_length(), 1u);  // waiting from the moment frame 2 is shown
+  SetDIBitsToDevice(dc, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
+  EXPECT_EQ(winapi_queue_length(), 1u);
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
   EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
