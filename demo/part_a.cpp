@@ -41,16 +41,8 @@ int random_icon() {
 void part_a_init() {
   part_a_spare_raster = raster_new();
   raster_resize(part_a_spare_raster, screen_height);
-  // Wave settings of a raster effect that nothing draws: the draws are kept.
-  (void)(rnd() & 1023);
-  (void)(rnd() % 32 - 16);
-  (void)(rnd() % 8 - 4);
-  (void)(rnd() & 1023);
-  (void)(rnd() % 32 - 16);
-  (void)(rnd() % 10 - 5);
-  (void)(rnd() & 1023);
-  (void)(rnd() % 32 - 16);
-  (void)(rnd() % 12 - 6);
+  // Nine draws for the phases and steps of a raster wave that nothing shows.
+  for (int i = 0; i < 9; i++) rnd();
 
   part_a_position_path = sineline_new();
   part_a_size_path = sineline_new();
