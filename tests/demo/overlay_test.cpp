@@ -88,6 +88,19 @@ TEST_F(OverlayTest, BarsStayInTheirBandAndTheLastBarIsOnTop) {
   }
 }
 
+TEST_F(OverlayTest, InitsTakeOnlyTheirOwnRandomNumbers) {
+  demo_rasters_init();
+  demo_bars_init();
+  // Once the objects exist: the bars take one rnd for their count, the rasters nothing.
+  random_seed(31337);
+  demo_bars_init();
+  demo_rasters_init();
+  const int next = random_raw();
+  random_seed(31337);
+  rnd();
+  EXPECT_EQ(random_raw(), next);
+}
+
 TEST_F(OverlayTest, ScrollerDrawsOnlyInTheWaveBand) {
   demo_scroller_init();
   EXPECT_EQ(bitmap_pen->target == nullptr, false);
