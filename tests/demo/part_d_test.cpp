@@ -4,10 +4,15 @@
 
 #include "core/list.h"
 #include "core/random.h"
+#include "core/sine.h"
 #include "demo/demo.h"
 #include "gfx/circle.h"
+#include "gfx/lfont.h"
+#include "gfx/obj2d.h"
+#include "gfx/seg2d.h"
 #include "gfx/img.h"
 #include "gfx/vec2d.h"
+#include "platform/fps.h"
 #include "tests/demo/part_fixture.h"
 
 namespace {
@@ -134,6 +139,55 @@ TEST_F(PartD, SpawnedBubblesNeverTouchAndCountForLaterAttempts) {
           << i << " " << j;
     }
   }
+}
+
+TEST(PartDName, LettersHopOnTheHalfSineAndCycleThroughThePalette) {
+  PartScreen fixture(0x300000);
+  LFONT* saved_pen = wire_pen;
+  FPS* saved_fps = fps;
+  // A font whose glyphs Z, E, L and T are one pixel at the glyph origin.
+  LIST* glyphs = list_new();
+  for (int c = 0; c < 256; c++) {
+    OBJ2D* glyph = nullptr;
+    if (c == 'Z' || c == 'E' || c == 'L' || c == 'T') {
+      glyph = obj2d_new();
+      SEG2D* dot = seg2d_new();
+      dot->b->x = dot->b->y = 0;
+      obj2d_add_segment(glyph, dot);
+    }
+    list_push(glyphs, glyph);
+  }
+  wire_pen = lfont_new();
+  wire_pen->glyphs = glyphs;
+  wire_pen->target = screen;
+  wire_pen->angle = 100;  // set back to upright by the part
+  fps = fps_new();
+  for (int f : {0, 10, 1600}) {
+    img_clear(screen, 0);
+    fps->frames = f;
+    part_d_draw_name();
+    for (int k = 0; k < 4; k++) {
+      const int y = 240 - (sine_table[(17 * f + 96 - 32 * k) & 511] >> 10);
+      EXPECT_EQ(img_get_pixel(screen, 176 + 16 * k, y), 0x300000u + (f + 192 - 64 * k) % 1536) << f << " " << k;
+    }
+    EXPECT_EQ(PartScreen::lit_pixels(), 4);
+  }
+  // At frame 0 the first letter is 96 steps ahead: raised by 18204 >> 10 = 17.
+  fps->frames = 0;
+  img_clear(screen, 0);
+  part_d_draw_name();
+  EXPECT_NE(img_get_pixel(screen, 176, 223), 0u);
+  EXPECT_NE(img_get_pixel(screen, 224, 240), 0u);
+
+  fps_free(&fps);
+  lfont_free(&wire_pen);
+  for (int c = 0; c < 256; c++) {
+    OBJ2D* glyph = static_cast<OBJ2D*>(list_get(glyphs, c));
+    if (glyph) obj2d_free(&glyph);
+  }
+  list_free(&glyphs);
+  wire_pen = saved_pen;
+  fps = saved_fps;
 }
 
 }  // namespace
