@@ -75,13 +75,11 @@ bool fast_pair(const IMG* src, const IMG* dst) {
 // Glare: a channel shifted right and masked is the channel's own shift, and two
 // saturating byte adds equal one clamp of the whole sum.
 //
-// Blur, on bytes through averages that never leave 8 bits. With fl the floor
-// average, avg the rounding-up one (avg(x, y) = ~fl(~x, ~y)) and odd(x) = x & 1:
-//   (a + b + d + e + 4c) >> 3 = fl(q, c) with q = (a + b + d + e) >> 2,
-//   q = (h + k + t) >> 1 with h = fl(a, b), k = fl(d, e), t = odd(a + b) & odd(d + e),
-// and on complements, where the rounding-up average is the machine's:
-//   ~h = avg(~a, ~b), ~k = avg(~d, ~e), ~q = avg(~h, ~k) - (t & odd(~h + ~k)),
-//   fl(q, c) = ~avg(~q, ~c).
+// Blur, on bytes through the machine's rounding-up average avg(x, y) = (x + y + 1) >> 1:
+// with r1 = avg(a, b), r2 = avg(d, e), r3 = avg(r1, r2), r4 = avg(r3, c), the four
+// round-ups add o1 + o2 + 2 o3 + 4 o4 to 8 r4 - (a + b + d + e + 4c), where o1..o4 are
+// the low bits of a ^ b, d ^ e, r1 ^ r2, r3 ^ c. That excess lies in 0..8, so
+//   (a + b + d + e + 4c) >> 3 = r4 - (o1 | o2 | o3 | o4).
 
 #if defined(__SSE2__)
 int glare_row_sse2(const uint32_t* in, uint32_t* out, int x, int end, int s) {
@@ -101,7 +99,6 @@ int glare_row_sse2(const uint32_t* in, uint32_t* out, int x, int end, int s) {
 
 int blur_row_sse2(const uint32_t* in, uint32_t* out, int x, int end) {
   const __m128i one = _mm_set1_epi8(1);
-  const __m128i ones = _mm_set1_epi8(-1);
   const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
   for (; x + 6 <= end; x += 4) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x - 2));
@@ -109,12 +106,12 @@ int blur_row_sse2(const uint32_t* in, uint32_t* out, int x, int end) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 1));
     const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 2));
-    const __m128i nh = _mm_avg_epu8(_mm_xor_si128(a, ones), _mm_xor_si128(b, ones));
-    const __m128i nk = _mm_avg_epu8(_mm_xor_si128(d, ones), _mm_xor_si128(e, ones));
-    const __m128i t = _mm_and_si128(_mm_xor_si128(a, b), _mm_xor_si128(d, e));
-    const __m128i fix = _mm_and_si128(_mm_and_si128(_mm_xor_si128(nh, nk), t), one);
-    const __m128i nq = _mm_sub_epi8(_mm_avg_epu8(nh, nk), fix);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_andnot_si128(_mm_avg_epu8(nq, _mm_xor_si128(c, ones)), rgb));
+    const __m128i r1 = _mm_avg_epu8(a, b), r2 = _mm_avg_epu8(d, e);
+    const __m128i r3 = _mm_avg_epu8(r1, r2), r4 = _mm_avg_epu8(r3, c);
+    const __m128i odd = _mm_or_si128(_mm_or_si128(_mm_xor_si128(a, b), _mm_xor_si128(d, e)),
+                                     _mm_or_si128(_mm_xor_si128(r1, r2), _mm_xor_si128(r3, c)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_and_si128(_mm_sub_epi8(r4, _mm_and_si128(odd, one)), rgb));
   }
   return x;
 }
@@ -125,10 +122,12 @@ __attribute__((target("avx2"))) int glare_row_avx2(const uint32_t* in, uint32_t*
   const __m128i count = _mm_cvtsi32_si128(s);
   const __m256i mask = _mm256_set1_epi8(static_cast<char>(0xFFu >> s));
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
-  for (; x + 9 <= end; x += 8) {
+  for (; x + 11 <= end; x += 8) {
+    // Pixels x - 1 .. x + 6 and x + 3 .. x + 10, shifted as in the blur below.
     const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x - 1));
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-    const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 1));
+    const __m256i l4 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 3));
+    const __m256i c = _mm256_alignr_epi8(l4, l, 4);
+    const __m256i r = _mm256_alignr_epi8(l4, l, 8);
     const __m256i side = _mm256_adds_epu8(_mm256_and_si256(_mm256_srl_epi32(l, count), mask),
                                           _mm256_and_si256(_mm256_srl_epi32(r, count), mask));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_and_si256(_mm256_adds_epu8(c, side), rgb));
@@ -138,21 +137,21 @@ __attribute__((target("avx2"))) int glare_row_avx2(const uint32_t* in, uint32_t*
 
 __attribute__((target("avx2"))) int blur_row_avx2(const uint32_t* in, uint32_t* out, int x, int end) {
   const __m256i one = _mm256_set1_epi8(1);
-  const __m256i ones = _mm256_set1_epi8(-1);
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
   for (; x + 10 <= end; x += 8) {
+    // Pixels x - 2 .. x + 5 and x + 2 .. x + 9: each 128-bit half of the pair holds
+    // eight consecutive pixels, from which the byte shifts take the middle offsets.
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x - 2));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x - 1));
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 1));
     const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x + 2));
-    const __m256i nh = _mm256_avg_epu8(_mm256_xor_si256(a, ones), _mm256_xor_si256(b, ones));
-    const __m256i nk = _mm256_avg_epu8(_mm256_xor_si256(d, ones), _mm256_xor_si256(e, ones));
-    const __m256i t = _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_xor_si256(d, e));
-    const __m256i fix = _mm256_and_si256(_mm256_and_si256(_mm256_xor_si256(nh, nk), t), one);
-    const __m256i nq = _mm256_sub_epi8(_mm256_avg_epu8(nh, nk), fix);
-    const __m256i res = _mm256_andnot_si256(_mm256_avg_epu8(nq, _mm256_xor_si256(c, ones)), rgb);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), res);
+    const __m256i b = _mm256_alignr_epi8(e, a, 4);
+    const __m256i c = _mm256_alignr_epi8(e, a, 8);
+    const __m256i d = _mm256_alignr_epi8(e, a, 12);
+    const __m256i r1 = _mm256_avg_epu8(a, b), r2 = _mm256_avg_epu8(d, e);
+    const __m256i r3 = _mm256_avg_epu8(r1, r2), r4 = _mm256_avg_epu8(r3, c);
+    const __m256i odd = _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(a, b), _mm256_xor_si256(d, e)),
+                                        _mm256_or_si256(_mm256_xor_si256(r1, r2), _mm256_xor_si256(r3, c)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                        _mm256_and_si256(_mm256_sub_epi8(r4, _mm256_and_si256(odd, one)), rgb));
   }
   return x;
 }
@@ -251,12 +250,18 @@ void imgfx_blur(const IMG* src, IMG* dst) {
   for (int y = 0; y < src->height; y++) {
     const uint32_t* __restrict in = src->pixels + int64_t{y} * w;
     uint32_t* __restrict out = dst->pixels + int64_t{y} * w;
-    // Reads outside the row are 0.
-    auto at = [&](int x) { return x >= 0 && x < w ? in[x] : 0u; };
-    const int edge = w < 4 ? w : 2;
-    for (int x = 0; x < edge; x++) out[x] = blur_pixel(at(x - 2), at(x - 1), in[x], at(x + 1), at(x + 2));
-    // Interior pixels x with x + 2 < w.
-    int x = 2;
+    // The two pixels at each end, where reads outside the row are 0.
+    if (w >= 4) {
+      out[0] = blur_pixel(0, 0, in[0], in[1], in[2]);
+      out[1] = blur_pixel(0, in[0], in[1], in[2], in[3]);
+      out[w - 2] = blur_pixel(in[w - 4], in[w - 3], in[w - 2], in[w - 1], 0);
+      out[w - 1] = blur_pixel(in[w - 3], in[w - 2], in[w - 1], 0, 0);
+    } else {
+      auto at = [&](int i) { return i >= 0 && i < w ? in[i] : 0u; };
+      for (int i = 0; i < w; i++) out[i] = blur_pixel(at(i - 2), at(i - 1), in[i], at(i + 1), at(i + 2));
+      continue;
+    }
+    int x = 2;  // interior pixels: x - 2 >= 0 and x + 2 < w
 #if defined(IMGFX_AVX2)
     if (have_avx2()) x = blur_row_avx2(in, out, x, w);
 #endif
@@ -264,8 +269,6 @@ void imgfx_blur(const IMG* src, IMG* dst) {
     x = blur_row_sse2(in, out, x, w);
 #endif
     for (; x < w - 2; x++) out[x] = blur_pixel(in[x - 2], in[x - 1], in[x], in[x + 1], in[x + 2]);
-    for (int x = w - 2 > edge ? w - 2 : edge; x < w; x++)
-      out[x] = blur_pixel(at(x - 2), at(x - 1), in[x], at(x + 1), at(x + 2));
   }
 }
 
