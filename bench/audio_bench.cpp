@@ -2,25 +2,25 @@
 // dominates the bank's cost.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "core/random.h"
 #include "core/sample.h"
-#include "tools/audio_bank.h"
+#include "demo/bank.h"
 
 namespace {
 
 void BM_AudioBank(benchmark::State& state) {
-  const std::vector<int32_t> notes = audio_bank_notes();
   sound_sine_table();  // built once per run; not part of each bank
   for (auto _ : state) {
-    random_seed(273880913);
-    std::vector<SAMPLE*> bank = audio_bank_build(notes);
-    benchmark::DoNotOptimize(bank.data());
     state.PauseTiming();
-    audio_bank_free(bank);
+    random_seed(273880913);
+    MUSIC* m = music_new();
+    state.ResumeTiming();
+    bank_compose(m, nullptr);
+    benchmark::DoNotOptimize(m->patterns);
+    state.PauseTiming();
+    music_free(&m);
     state.ResumeTiming();
   }
 }
@@ -30,7 +30,7 @@ BENCHMARK(BM_AudioBank)->Unit(benchmark::kMillisecond);
 void BM_AudioRestart(benchmark::State& state) {
   random_seed(273880913);
   MUSIC* m = music_new();
-  for (SAMPLE* p : audio_bank_build(audio_bank_notes())) music_add_pattern(m, p);
+  bank_compose(m, nullptr);
   void (*const kinds[8])(MUSIC*) = {music_vary_shift,  music_vary_shift_fade, music_vary_odd,    music_vary_repeat_fade,
                                     music_vary_repeat, music_vary_repeat,     music_vary_repeat, music_vary_repeat};
   for (auto _ : state) {

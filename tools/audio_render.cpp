@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "audio/sam.h"
 #include "audio/samdraw.h"
@@ -14,7 +13,9 @@
 #include "core/sample.h"
 #include "gfx/img.h"
 #include "gfx/pnm.h"
-#include "tools/audio_bank.h"
+#include "audio/music.h"
+#include "core/list.h"
+#include "demo/bank.h"
 
 namespace {
 
@@ -51,11 +52,13 @@ bool write_wav(const SAMPLE* s, const std::string& path) {
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   random_seed(273880913);
-  std::vector<SAMPLE*> bank = audio_bank_build(audio_bank_notes());
-  if (bank.size() != 96) {
-    std::fprintf(stderr, "audio_render: the bank holds %zu patterns, not 96\n", bank.size());
+  MUSIC* music = music_new();
+  bank_compose(music, nullptr);
+  if (!music || music->patterns->count != 96) {
+    std::fprintf(stderr, "audio_render: the bank does not hold 96 patterns\n");
     return 1;
   }
+  SAMPLE** bank = reinterpret_cast<SAMPLE**>(music->patterns->items);
   IMG* screen = img_new();
   img_resize(screen, 256, 256);
   SAM* sam = sam_new();
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
   draw->marker = 0xF00000;
   int status = 0;
   for (int g = 0; g < 7; ++g) {
-    SAMPLE* p = bank[static_cast<size_t>(audio_bank_first[g])];
+    SAMPLE* p = bank[bank_group_first[g]];
     sam_set_sample(sam, p);
     draw->sam = sam;
     draw->first = 0;
@@ -78,16 +81,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "audio_render: cannot write %s\n", base.c_str());
       status = 1;
     }
-    std::printf("group %d: bank position %d, %d items, min %d, max %d\n", g + 1, audio_bank_first[g], p->count,
+    std::printf("group %d: bank position %d, %d items, min %d, max %d\n", g + 1, bank_group_first[g], p->count,
                 sample_min(p), sample_max(p));
   }
   // A checksum of every item of the bank, to compare builds.
   uint32_t fnv = 2166136261u;
-  for (const SAMPLE* p : bank)
-    for (int32_t i = 0; i < p->count; ++i) fnv = (fnv ^ static_cast<uint32_t>(p->items[i])) * 16777619u;
+  for (int32_t k = 0; k < music->patterns->count; ++k)
+    for (int32_t i = 0; i < bank[k]->count; ++i) fnv = (fnv ^ static_cast<uint32_t>(bank[k]->items[i])) * 16777619u;
   std::printf("bank checksum %08x\n", static_cast<unsigned>(fnv));
   samdraw_free(&draw);
   img_free(&screen);
-  audio_bank_free(bank);
+  music_free(&music);
   return status;
 }
