@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what is missing, builds
-# ZELT4027.exe (windows preset), then builds and tests the linux and linux-asan presets.
+# ZELT4027.exe (windows preset), fuzzes the two readers for a bounded time, then
+# builds and tests the linux and linux-asan presets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -11,14 +12,6 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 exe=""
 [ -f build/windows/ZELT4027.exe ] && exe="$PWD/build/windows/ZELT4027.exe"
-
-cmake --preset linux -DZELT_WINDOWS_EXE="$exe" >/dev/null
-cmake --build --preset linux -j "$jobs"
-ctest --preset linux
-
-cmake --preset linux-asan >/dev/null
-cmake --build --preset linux-asan -j "$jobs"
-ctest --preset linux-asan
 
 # Bounded fuzzing of the 2D text reader and the PNM reader (clang, libFuzzer,
 # ASan + UBSan). Any crash, hang, leak or sanitizer report fails the run.
@@ -36,9 +29,20 @@ for target in obj2d pnm; do
   else
     cp assets/*.pbm assets/*.pgm assets/*.ppm "$corpus"/ 2>/dev/null || true
   fi
+  log="build/fuzz/fuzz-$target.log"
   if ! ./build/fuzz/tests/fuzz/fuzz_"$target" -max_total_time="$fuzz_seconds" -timeout=10 -max_len=8192 \
-    -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ -print_final_stats=1 "$corpus" 2>&1 | tail -n 40; then
+    -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log" >&2
     echo "fuzzing $target found a fault (see above)" >&2
     exit 1
   fi
+  echo "fuzz_$target: $(grep -m1 -o 'number_of_executed_units: [0-9]*' "$log" | cut -d' ' -f2) runs, no fault"
 done
+
+cmake --preset linux -DZELT_WINDOWS_EXE="$exe" >/dev/null
+cmake --build --preset linux -j "$jobs"
+ctest --preset linux
+
+cmake --preset linux-asan >/dev/null
+cmake --build --preset linux-asan -j "$jobs"
+ctest --preset linux-asan
