@@ -209,7 +209,7 @@ void WINAPI Sleep(DWORD ms) { host->sleep(ms); }
 
 // user32
 
-BOOL WINAPI RegisterClassA(const WNDCLASSA* wc) {
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || find_class(wc->lpszClassName)) return 0;
   auto c = std::make_unique<Class>();
   c->name = wc->lpszClassName;
@@ -218,7 +218,7 @@ BOOL WINAPI RegisterClassA(const WNDCLASSA* wc) {
   c->wc.lpszClassName = c->name.c_str();
   c->wc.lpszMenuName = wc->lpszMenuName ? c->menu.c_str() : nullptr;
   classes.push_back(std::move(c));
-  return static_cast<BOOL>(0xC000 + classes.size());
+  return static_cast<ATOM>(0xC000 + classes.size());
 }
 
 HICON WINAPI LoadIconA(HINSTANCE, LPCSTR) { return nullptr; }  // the program has no resources

@@ -11,6 +11,7 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef uint16_t WORD;
+typedef WORD ATOM;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef uint32_t UINT;
@@ -215,7 +216,7 @@ DWORD WINAPI GetTickCount();
 void WINAPI Sleep(DWORD ms);
 
 // user32
-BOOL WINAPI RegisterClassA(const WNDCLASSA* wc);  // an atom in Win32; 0 means failure here too
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wc);  // 0 on failure
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y,

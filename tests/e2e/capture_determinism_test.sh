@@ -11,7 +11,8 @@ run 1
 run 2
 diff -r run1 run2 >/dev/null || fail "the two runs differ: $(diff -rq run1 run2 | head -5)"
 
-[ -f run1/frame-00120.ppm ] || fail "frame 120 is missing"
+[ -f run1/frame-00001.ppm ] && [ -f run1/frame-00120.ppm ] || fail "frames 1 to 120 are not all there"
+[ "$(ls run1/frame-*.ppm | wc -l)" = 120 ] || fail "not 120 frames"
 [ ! -e run1/frame-00121.ppm ] || fail "a frame after the limit was written"
 [ -f run1/sound-001.wav ] || fail "no sound was saved"
 grep -q ' show 120$' run1/events.log || fail "the log lacks the last frame"
