@@ -115,7 +115,12 @@ int default_scale(int width, int height) {
 
 // Host callbacks.
 
+void pump();
+
 void present(const uint32_t* pixels, int width, int height) {
+  // Input arrives while frames are shown without any message pump (the soundtrack
+  // composition): like Windows, keep it queued and keep the window responsive.
+  pump();
   if (!renderer || !texture || width != client_width || height != client_height) return;
   SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
