@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -266,6 +267,8 @@ int main(int argc, char** argv) {
     std::fputs("zelt4027-capture: --video needs ffmpeg, which was not found on the PATH\n", stderr);
     return 1;
   }
+  // An ffmpeg that gives up shows as a failed write and a failed close, reported at the end.
+  if (!options.video.empty()) std::signal(SIGPIPE, SIG_IGN);
   std::error_code ec;
   std::filesystem::create_directories(options.out, ec);
   if (ec || chdir(options.out.c_str()) != 0) {
