@@ -35,7 +35,7 @@ int mouse_buttons = 0;
 
 // Sound: the current loop, in the device's format, read by the audio thread.
 SDL_AudioDeviceID audio = 0;
-SDL_AudioSpec device_spec;
+SDL_AudioSpec device_format;
 std::vector<Uint8> sound_data;
 size_t sound_position = 0;
 bool sound_loop = false;
@@ -48,7 +48,7 @@ void audio_callback(void*, Uint8* stream, int length) {
       if (sound_loop && !sound_data.empty()) {
         sound_position = 0;
       } else {
-        std::memset(stream + at, device_spec.silence, want - at);
+        std::memset(stream + at, device_format.silence, want - at);
         return;
       }
     }
@@ -89,7 +89,7 @@ void open_audio() {
   want.channels = 1;
   want.samples = 1024;
   want.callback = audio_callback;
-  audio = quietly([&want] { return SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec, 0); });
+  audio = quietly([&want] { return SDL_OpenAudioDevice(nullptr, 0, &want, &device_format, 0); });
   if (!audio) {
     std::fprintf(stderr, "zelt4027: no audio device (%s); running silent\n", SDL_GetError());
     return;
@@ -279,18 +279,18 @@ void stop() {
 
 void play(const WINAPI_SOUND& s) {
   if (!audio) return;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav_format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(s.image, static_cast<int>(s.image_size));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav_format, &buffer, &length)) {
     stop();
     return;
   }
   std::vector<Uint8> converted;
   SDL_AudioCVT cvt;
-  const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device_spec.format,
-                                       device_spec.channels, device_spec.freq);
+  const int needed = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, device_format.format,
+                                       device_format.channels, device_format.freq);
   if (needed > 0) {
     converted.resize(static_cast<size_t>(length) * cvt.len_mult);
     std::memcpy(converted.data(), buffer, length);
