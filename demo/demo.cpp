@@ -20,7 +20,6 @@
 #include "gfx/raster.h"
 #include "platform/fps.h"
 #include "platform/mouse.h"
-#include "platform/win32.h"
 #include "platform/windpy.h"
 #include "platform/winkbd.h"
 #include "platform/winptr.h"
@@ -149,7 +148,7 @@ void demo_startup() {
   imgfx_add_blit(startup_logo, screen, 0, 0, (screen_width - 128) / 2, (screen_height - 64) / 2, 128, 64);
   img_free(&startup_logo);
   windpy_show(display, screen);
-  Sleep(1000);
+  fps_sleep(1000);
 
   work_a = new_image(screen_width, screen_height);
   work_b = new_image(screen_width, screen_height);
@@ -203,7 +202,7 @@ void demo_startup() {
 
   demo_show_sizes();
   windpy_show(display, screen);
-  Sleep(3175);
+  fps_sleep(3175);
 }
 
 void demo_main() {

@@ -45,13 +45,17 @@ void fps_measure(FPS* fps) {
   fps->measured = whole_us(1000000.0 / fps->elapsed);
 }
 
+void fps_sleep(int32_t ms) {
+  if (ms >= 0) Sleep(static_cast<DWORD>(ms));
+}
+
 void fps_wait(FPS* fps) {
   if (!fps) return;
   // A target of 0 has no period: nothing is left to sleep.
   const int32_t period = fps->target != 0 ? 1000000 / fps->target : 0;
   fps->remaining = whole_us(static_cast<double>(period) - fps->elapsed);
   if (fps->remaining > 0) {
-    Sleep(static_cast<DWORD>(fps->remaining / 1000));
+    fps_sleep(fps->remaining / 1000);
     fps->shown = fps->target;
   } else {
     fps->shown = fps->elapsed > 0 ? whole_us(1000000.0 / fps->elapsed) : 0;

@@ -23,6 +23,7 @@ extern const INFO fps_info;
 FPS* fps_new();
 void fps_free(FPS** owner);
 double fps_time_us();  // the tick counter in microseconds
+void fps_sleep(int32_t ms);  // sleeps ms milliseconds (nothing when ms < 0)
 void fps_start(FPS* fps);
 void fps_measure(FPS* fps);
 void fps_wait(FPS* fps);

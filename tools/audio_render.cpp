@@ -6,48 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "audio/music.h"
 #include "audio/sam.h"
 #include "audio/samdraw.h"
+#include "core/list.h"
 #include "core/random.h"
 #include "core/sample.h"
+#include "demo/bank.h"
 #include "gfx/img.h"
 #include "gfx/pnm.h"
-#include "audio/music.h"
-#include "core/list.h"
-#include "demo/bank.h"
-
-namespace {
-
-void put32(std::FILE* f, uint32_t v) {
-  for (int i = 0; i < 4; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
-}
-void put16(std::FILE* f, uint32_t v) {
-  std::fputc(static_cast<int>(v & 0xFF), f);
-  std::fputc(static_cast<int>((v >> 8) & 0xFF), f);
-}
-
-bool write_wav(const SAMPLE* s, const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const uint32_t data = 2u * static_cast<uint32_t>(s->count);
-  std::fputs("RIFF", f);
-  put32(f, 36 + data);
-  std::fputs("WAVEfmt ", f);
-  put32(f, 16);
-  put16(f, 1);
-  put16(f, 1);
-  put32(f, 44100);
-  put32(f, 88200);
-  put16(f, 2);
-  put16(f, 16);
-  std::fputs("data", f);
-  put32(f, data);
-  for (int32_t i = 0; i < s->count; ++i) put16(f, static_cast<uint32_t>(s->items[i]));
-  return std::fclose(f) == 0;
-}
-
-}  // namespace
+#include "hosts/headless/headless.h"
 
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
@@ -77,7 +47,7 @@ int main(int argc, char** argv) {
     samdraw_draw(draw);
     samdraw_draw_peaks(draw);
     const std::string base = dir + "/group-" + std::to_string(g + 1);
-    if (!write_wav(p, base + ".wav") || !img_write_ppm(screen, (base + ".ppm").c_str())) {
+    if (!headless_write_wav(base + ".wav", std::vector<int16_t>(p->items, p->items + p->count)) || !img_write_ppm(screen, (base + ".ppm").c_str())) {
       std::fprintf(stderr, "audio_render: cannot write %s\n", base.c_str());
       status = 1;
     }

@@ -7,11 +7,8 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$(nproc)"
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/linux/zelt4027 ]; then
-  rc=0
-  build/linux/zelt4027 "$@" || rc=$?
-  # Exit code 2: the window could not be opened; fall back to the headless render.
-  [ "$rc" = 2 ] || exit "$rc"
+if [ -n "${WAYLAND_DISPLAY:-}" ] || { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
+  exec build/linux/zelt4027 "$@"
 fi
 echo "No display: rendering one full cycle of the demo headless instead." >&2
 mkdir -p capture

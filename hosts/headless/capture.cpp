@@ -289,6 +289,7 @@ int main(int argc, char** argv) {
   headless_start(&listener);
   for (const auto& [frame, vk] : options.keys) headless_key_after(frame, vk);
   if (options.mouse) headless_set_pointer(options.mouse_x, options.mouse_y);
+  headless_keep_sounds(!options.wav.empty() || !options.video.empty());
   headless_capture_frames(options.save_frames);
   headless_stop_after(options.frames);
   std::atexit(finish);

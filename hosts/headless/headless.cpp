@@ -20,6 +20,7 @@ bool pointer_over = false;
 int pointer_x = 0, pointer_y = 0;
 int buttons = 0;
 bool capture_wanted = false;
+bool keep_sounds = true;
 
 // The display clears its capture switch when it opens; the first call from anything else
 // after that turns it on.
@@ -79,6 +80,10 @@ void play(const WINAPI_SOUND& s) {
     for (const auto& e : sounds) number += e.stop ? 0 : 1;
     listener->play(number, sounds.back());
   }
+  if (!keep_sounds) {
+    std::vector<unsigned char>().swap(sounds.back().image);
+    std::vector<int16_t>().swap(sounds.back().pcm);
+  }
 }
 
 void stop() {
@@ -128,6 +133,7 @@ void headless_start(const HEADLESS_LISTENER* l) {
   pointer_over = false;
   buttons = 0;
   capture_wanted = false;
+  keep_sounds = true;
   winapi_start(&headless_host);
 }
 
@@ -146,6 +152,7 @@ void headless_set_pointer(int x, int y) {
 
 void headless_pointer_away() { pointer_over = false; }
 void headless_set_buttons(int b) { buttons = b; }
+void headless_keep_sounds(bool on) { keep_sounds = on; }
 void headless_capture_frames(bool on) { capture_wanted = on; }
 void headless_stop_after(int frame) { stop_after = frame; }
 

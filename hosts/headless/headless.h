@@ -38,6 +38,9 @@ void headless_key_after(int frame, UINT vk);
 void headless_set_pointer(int x, int y);
 void headless_pointer_away();
 void headless_set_buttons(int buttons);
+// Keeps every played image and its sound for headless_sounds() and headless_soundtrack()
+// (the default); off, a sound's image and samples are dropped once the listener has seen it.
+void headless_keep_sounds(bool on);
 // Switches the display's frame capture on as soon as the display exists.
 void headless_capture_frames(bool on);
 // Ends the process with exit code 0 right after shown frame `frame` (0: never).
