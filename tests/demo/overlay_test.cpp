@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "assets/embedded.h"
 #include "core/random.h"
 #include "core/sample.h"
+#include "core/sine.h"
 #include "demo/demo.h"
 #include "gfx/font.h"
 #include "gfx/img.h"
@@ -84,6 +87,50 @@ TEST_F(OverlayTest, BarsStayInTheirBandAndTheLastBarIsOnTop) {
         }
       }
       ASSERT_GE(coloured, 16);  // at least the last bar, whole
+    }
+  }
+}
+
+// Screen column 0 as the bars should paint it: `count` bars from `phase` on, bar i in
+// pattern 10 i mod 96, later bars over earlier ones, black elsewhere.
+std::vector<uint32_t> bar_column(int count, int phase) {
+  std::vector<uint32_t> rows(screen_height, 0);
+  for (int i = 0; i < count; i++) {
+    const int p = (phase + i * (256 / count)) & sine_mask;
+    const int top = 128 + ((sine_table[p] * 96) >> 15) - 8;
+    const int pattern = (10 * i) % 96;
+    for (int j = 0; j < 16; j++) {
+      if (top + j < 0 || top + j >= screen_height) continue;
+      rows[top + j] = rgb_average(shade[j], hue((pattern * 16 + j) % 1536));
+    }
+  }
+  return rows;
+}
+
+TEST_F(OverlayTest, BarsFollowTheirPhaseCountAndPatterns) {
+  demo_bars_init();  // creates the bar objects once
+  for (unsigned seed : {1u, 7u, 4027u}) {
+    random_seed(seed);
+    const int count = rnd() % 30 + 3;
+    random_seed(seed);
+    demo_bars_init();
+    // The phase carries over from earlier draws; the first frame shows which one.
+    demo_bars_draw();
+    std::vector<uint32_t> column(screen_height);
+    for (int y = 0; y < screen_height; y++) column[y] = img_get_pixel(screen, 0, y);
+    int phase = -1;
+    for (int p = 0; p < 1024; p += 16) {
+      if (bar_column(count, p) == column) phase = p;
+    }
+    ASSERT_GE(phase, 0) << "seed " << seed << ", " << count << " bars";
+    // Each later frame moves the phase on by 16.
+    for (int frame = 1; frame <= 3; frame++) {
+      demo_bars_draw();
+      const std::vector<uint32_t> want = bar_column(count, (phase + 16 * frame) & sine_mask);
+      for (int y = 0; y < screen_height; y++) {
+        ASSERT_EQ(img_get_pixel(screen, 0, y), want[y]) << seed << " " << frame << " " << y;
+        ASSERT_EQ(img_get_pixel(screen, 255, y), want[y]) << seed << " " << frame << " " << y;
+      }
     }
   }
 }
