@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/list.h"
 #include "core/random.h"
 #include "core/sine.h"
@@ -138,6 +140,86 @@ TEST_F(PartD, SpawnedBubblesNeverTouchAndCountForLaterAttempts) {
                                    static_cast<const CIRCLE*>(list_get(part_d_bubble_list, j))))
           << i << " " << j;
     }
+  }
+}
+
+TEST_F(PartD, SpawnDrawsXYAndColourForEveryAttemptKeptOrNot) {
+  add(128, 128, 90);  // a big bubble: most candidates touch it and are dropped
+  struct Candidate {
+    int x, y;
+    uint32_t colour;
+  };
+  random_seed(77);
+  Candidate candidates[16];
+  for (Candidate& c : candidates) {
+    c.x = rnd() % 256;
+    c.y = rnd() % 256;
+    c.colour = static_cast<uint32_t>(rnd()) & 0x7F7F7F;
+  }
+  const int next = rnd();
+
+  random_seed(77);
+  part_d_spawn();
+  EXPECT_EQ(rnd(), next) << "three rnd draws per attempt";
+  // Replay: a candidate is kept when it touches neither the big bubble nor one kept before.
+  std::vector<Candidate> kept;
+  for (const Candidate& c : candidates) {
+    auto touches = [&](int x, int y, int r) { return (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y) <= (r + 1) * (r + 1); };
+    bool hit = touches(128, 128, 90);
+    for (const Candidate& k : kept) hit = hit || touches(k.x, k.y, 1);
+    if (!hit) kept.push_back(c);
+  }
+  ASSERT_GT(kept.size(), 1u);
+  ASSERT_LT(kept.size(), 16u);
+  ASSERT_EQ(part_d_bubble_list->count, static_cast<int>(kept.size()) + 1);
+  for (size_t i = 0; i < kept.size(); i++) {
+    const CIRCLE* b = static_cast<const CIRCLE*>(list_get(part_d_bubble_list, static_cast<int>(i) + 1));
+    EXPECT_EQ(b->centre->x, kept[i].x) << i;
+    EXPECT_EQ(b->centre->y, kept[i].y) << i;
+    EXPECT_EQ(b->radius, 1) << i;
+    EXPECT_EQ(b->colour, kept[i].colour) << i;
+  }
+}
+
+TEST_F(PartD, FrameDrawsTheBubblesItHadThenSpawnsAndGrowsEveryOne) {
+  clear_colour = 0;
+  CIRCLE* old = add(100, 100, 4);
+  img_clear(screen, 0);
+  part_d_draw_bubble(old);
+  IMG* expected = img_new();
+  img_resize(expected, screen_width, screen_height);
+  img_copy(screen, expected);
+
+  img_clear(screen, 0);
+  random_seed(9);
+  part_d_bubbles();
+  // Only the old bubble, at its old radius, is on the screen; the new ones are not drawn yet.
+  for (int i = 0; i < screen_width * screen_height; i++) ASSERT_EQ(screen->pixels[i], expected->pixels[i]) << i;
+  ASSERT_GT(part_d_bubble_list->count, 1);
+  for (int n = 0; n < part_d_bubble_list->count; n++) {
+    const CIRCLE* b = static_cast<const CIRCLE*>(list_get(part_d_bubble_list, n));
+    EXPECT_EQ(b->radius, b == old ? 5 : 2) << n;  // the spawned ones have grown once too
+  }
+  img_free(&expected);
+}
+
+TEST(PartDInit, FadeGreyThenBackgroundFromTwoRndDraws) {
+  PartScreen fixture;
+  for (unsigned seed : {1u, 2u, 3u, 4027u}) {
+    random_seed(seed);
+    const int grey = rnd();
+    const int white = rnd();
+    random_seed(seed);
+    blur_on = glare_on = 1;
+    fade_on = 0;
+    rasters_on = 1;
+    part_d_init();
+    EXPECT_EQ(fade_step, static_cast<uint32_t>((grey & 0x1F) + 0x20) * 0x010101u) << seed;
+    EXPECT_EQ(white_on, white & 1) << seed;
+    EXPECT_FALSE(blur_on);
+    EXPECT_FALSE(glare_on);
+    EXPECT_TRUE(fade_on);
+    EXPECT_FALSE(rasters_on);
   }
 }
 

@@ -66,4 +66,39 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   bitmap_pen = saved_pen;
 }
 
+TEST(PartE, InitDrawsLastLineFirstColourAfterBothRandomisesThenActiveAndBackground) {
+  PartScreen fixture(0x200000);
+  FONT* saved_pen = bitmap_pen;
+  bitmap_pen = font_new();
+  part_e_init();  // the lines exist from here on
+
+  random_seed(31);
+  struct Expected {
+    int32_t phase0x, step2y;
+    uint32_t colour;
+  } expected[4];
+  for (int i = 3; i >= 0; i--) {
+    for (int k = 0; k < 18; k++) random_raw();  // the new point count randomises once
+    int r[18];
+    for (int& v : r) v = random_raw();
+    expected[i] = {r[0] % 1024, r[15] % 4 + 1, 0x200000u + static_cast<uint32_t>(rnd() % 1536)};
+  }
+  const int active = rnd() % 4 + 1;
+  const int white = rnd() & 1;
+
+  random_seed(31);
+  part_e_init();
+  for (int i = 0; i < 4; i++) {
+    const SINELINE* s = static_cast<const SINELINE*>(list_get(part_e_lines, i));
+    EXPECT_EQ(s->phase[0].x, expected[i].phase0x) << i;
+    EXPECT_EQ(s->phase_step[2].y, expected[i].step2y) << i;
+    EXPECT_EQ(s->colour, expected[i].colour) << i;
+  }
+  EXPECT_EQ(part_e_active, active);
+  EXPECT_EQ(white_on, white);
+
+  font_free(&bitmap_pen);
+  bitmap_pen = saved_pen;
+}
+
 }  // namespace
