@@ -36,6 +36,14 @@ int random_icon() {
   return (icons && icons->count > 0) ? r % icons->count : 0;
 }
 
+// ((f + i) * 64) mod 1536 without overflow: the product leaves 32 bits after about
+// 2^25 frames, which would make the index negative and the copies black.
+int32_t palette_index(int32_t f, int32_t i) {
+  int32_t r = wrap_add(f, i) % 24;
+  if (r < 0) r += 24;
+  return r * 64;
+}
+
 }  // namespace
 
 void part_a_init() {
@@ -120,7 +128,7 @@ void part_a_trail() {
   for (int i = n; i >= 1; i--) {
     if (i >= pos->count || i >= size->count) continue;
     obj2d_copy(part_a_trail_icon, clone);
-    obj2d_set_colour(clone, static_cast<uint32_t>(sample_get(hue_palette, wrap_mul(wrap_add(f, i), 64) % 1536)));
+    obj2d_set_colour(clone, static_cast<uint32_t>(sample_get(hue_palette, palette_index(f, i))));
     const int sx = size->points[2 * i] + 1;
     clone->angle = wrap_mul(wrap_add(f, i), 16);
     clone->scale->x = sx;

@@ -161,6 +161,9 @@ TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
   PartScreen fixture;
   img_free(&part_b_trail);
   random_seed(4027);
+  const uint32_t expected_grey = (rnd() & 0x3F) + 0x40;
+  const int32_t last_strand_phase = rnd() & 1023;  // the strands follow the fade step
+  random_seed(4027);
   part_b_init();
   ASSERT_NE(part_b_trail, nullptr);
   EXPECT_EQ(part_b_trail->width, screen_width);
@@ -168,8 +171,8 @@ TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
   EXPECT_EQ(img_get_pixel(part_b_trail, 10, 10), 0u);  // created black
   EXPECT_TRUE(white_on);
   EXPECT_FALSE(fade_on);
-  const uint32_t grey = fade_step & 0xFF;
-  EXPECT_TRUE(grey >= 0x40 && grey <= 0x7F && fade_step == grey * 0x010101u);
+  EXPECT_EQ(fade_step, expected_grey * 0x010101u);
+  EXPECT_EQ(sample_get(part_b_strands, 63 * part_b_strand_size + part_b_phase_1), last_strand_phase);
 
   IMG* trail = part_b_trail;
   img_set_pixel(trail, 10, 10, 0x123456);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/random.h"
 #include "core/sample.h"
 #include "core/sine.h"
 #include "demo/demo.h"
+#include "demo/overlay.h"
 #include "gfx/font.h"
 #include "gfx/img.h"
 #include "gfx/logofly.h"
@@ -170,6 +172,46 @@ TEST_F(PartC, InitTintsTheFontSheetAndExitTakesTheTintOffAgain) {
   logofly_free(&logo);
   bitmap_pen = saved_pen;
   logo = saved_logo;
+}
+
+TEST_F(PartC, InitDrawsTheBandWavesBeforeTheCurtainWaves) {
+  demo_rasters_init();  // the background raster exists already, as after the first part
+  const struct {
+    int frame_mod, step_mod;
+  } band[4] = {{24, 6}, {20, 8}, {16, 10}, {32, 12}}, curtain[4] = {{32, 8}, {32, 10}, {32, 12}, {32, 12}};
+  random_seed(4027);
+  const uint32_t grey = (rnd() & 0x3F) + 0x40;
+  const int speed = 65536 + random_raw() % 1048575;  // the band raster
+  PART_C_WAVE bands[4], waves[4];
+  for (int pass = 0; pass < 2; pass++) {
+    for (int k = 0; k < 4; k++) {
+      const auto& m = pass == 0 ? band[k] : curtain[k];
+      PART_C_WAVE& w = pass == 0 ? bands[k] : waves[k];
+      w.phase = rnd() & 1023;
+      w.frame_step = rnd() % m.frame_mod - m.frame_mod / 2;
+      w.step = rnd() % m.step_mod - m.step_mod / 2;
+    }
+  }
+  const int next = random_raw();
+
+  random_seed(4027);
+  part_c_init();
+  EXPECT_EQ(random_raw(), next);
+  EXPECT_EQ(fade_step, grey * 0x010101u);
+  ASSERT_NE(part_c_band_raster, nullptr);
+  EXPECT_EQ(part_c_band_raster->speed, speed);
+  EXPECT_EQ(part_c_band_raster->count, 128);
+  for (int k = 0; k < 4; k++) {
+    EXPECT_EQ(part_c_band_waves[k].phase, bands[k].phase) << k;
+    EXPECT_EQ(part_c_band_waves[k].frame_step, bands[k].frame_step) << k;
+    EXPECT_EQ(part_c_band_waves[k].step, bands[k].step) << k;
+    EXPECT_EQ(part_c_curtain_waves[k].phase, waves[k].phase) << k;
+    EXPECT_EQ(part_c_curtain_waves[k].frame_step, waves[k].frame_step) << k;
+    EXPECT_EQ(part_c_curtain_waves[k].step, waves[k].step) << k;
+  }
+  EXPECT_EQ(part_c_top->count, screen_width);
+  EXPECT_EQ(part_c_band_a->count, 128);
+  part_c_exit();
 }
 
 }  // namespace
