@@ -96,6 +96,32 @@ TEST_F(SoundtrackTest, RestartDrawsFourVariationsOfRandomNumbers) {
   EXPECT_GE(draws, 28);
 }
 
+TEST_F(SoundtrackTest, VaryPicksTheKindByTheLowThreeBitsOfRnd) {
+  void (*const kinds[8])(MUSIC*) = {music_vary_shift,       music_vary_shift_fade, music_vary_odd,
+                                    music_vary_repeat_fade, music_vary_repeat,     music_vary_repeat,
+                                    music_vary_repeat,      music_vary_repeat};
+  SAMPLE* got = sample_new();
+  sample_resize(got, 44100);
+  for (int x = 0; x < 8; x++) {
+    unsigned seed = 1;
+    for (;; seed++) {
+      random_seed(seed);
+      if (rnd() % 8 == x) break;
+    }
+    random_seed(seed);
+    demo_music_vary();
+    const int next = random_raw();
+    sample_copy_range(music->variation, got, 44100, 0, 0);
+
+    random_seed(seed);
+    rnd();
+    kinds[x](music);
+    EXPECT_EQ(random_raw(), next) << x;
+    for (int i = 0; i < 44100; i++) ASSERT_EQ(music->variation->items[i], got->items[i]) << x << " " << i;
+  }
+  sample_free(&got);
+}
+
 TEST_F(SoundtrackTest, MutedRestartChangesNothing) {
   muted = 1;
   const int32_t step = music->step;
