@@ -252,6 +252,29 @@ TEST(Obj2d, DrawTransformsWithoutChangingTheObject) {
   obj2d_free(&o);
 }
 
+TEST(Obj2d, SegmentsAreDrawnFromTheLastToTheFirst) {
+  // Two crossing segments in different colours: the first one added is drawn
+  // last, so it owns the shared pixel (2, 2).
+  OBJ2D* o = make({0, 2, 4, 2, 2, 0, 2, 4});
+  static_cast<SEG2D*>(list_get(o->segments, 0))->a->colour = 0xFF0000;
+  static_cast<SEG2D*>(list_get(o->segments, 1))->a->colour = 0x0000FF;
+  IMG* img = img_new();
+  img_resize(img, 8, 8);
+  for (int transformed = 0; transformed < 2; ++transformed) {
+    img_clear(img, 0);
+    if (transformed) {
+      obj2d_draw(o, img);
+    } else {
+      obj2d_draw_plain(o, img);
+    }
+    EXPECT_EQ(img_get_pixel(img, 2, 2), 0xFF0000u) << transformed;
+    EXPECT_EQ(img_get_pixel(img, 2, 0), 0x0000FFu) << transformed;
+    EXPECT_EQ(img_get_pixel(img, 0, 2), 0xFF0000u) << transformed;
+  }
+  img_free(&img);
+  obj2d_free(&o);
+}
+
 TEST(Obj2d, ApplyDivideOffsetAndColour) {
   OBJ2D* o = make({1, 3, 5, -3});
   auto p = [&](int i) { return static_cast<VEC2D*>(list_get(o->points, i)); };
