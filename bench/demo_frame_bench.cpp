@@ -33,7 +33,7 @@ void on_frame(int, const uint32_t*, int, int, uint32_t) {
   blur_on = effects ? 1 : 0;
 }
 
-const HEADLESS_LISTENER listener = {on_frame, nullptr, nullptr, nullptr, nullptr};
+const HEADLESS_LISTENER listener = {on_frame, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void part_frames(benchmark::State& state, void (*run)(), bool with_effects) {
   std::vector<double> frame_ms;

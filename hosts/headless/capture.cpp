@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hosts/headless/headless.h"
+#include "platform/windpy.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ const char usage[] =
     "  --wav FILE        the soundtrack as heard\n"
     "  --video FILE      an H.264/AAC video at 50 frames per second (needs ffmpeg)\n"
     "  --key FRAME:KEY   after shown frame FRAME, press KEY (a character, SPACE, ESC or a\n"
-    "                    virtual-key number)\n"
+    "                    virtual-key number); while the demo is paused, no frame is\n"
+    "                    shown, and the next scripted key comes at once\n"
     "  --mouse X,Y       the pointer at client coordinates X,Y (default: outside the window)\n"
     "  --log FILE        one line per platform event, in virtual milliseconds\n"
     "  --quiet           no progress line\n";
@@ -57,6 +59,7 @@ std::vector<unsigned char> picture;  // the picture on screen, RGB
 uint64_t video_frames = 0;
 bool progress = false;
 bool finished = false;
+bool write_failed = false;  // a frame or sound file could not be written
 
 [[noreturn]] void bad_usage(const char* what) {
   std::fprintf(stderr, "zelt4027-capture: %s\n%s", what, usage);
@@ -137,6 +140,28 @@ std::string absolute(const std::string& path) {
   return ec ? path : p.string();
 }
 
+// Whether a file can be written at path: its directory exists and takes files, and the
+// path is not a directory or a file that refuses writing. Nothing is created.
+bool can_write(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
+  if (fs::exists(path, ec)) return access(path.c_str(), W_OK) == 0;
+  const fs::path parent = fs::path(path).parent_path();
+  const std::string dir = parent.empty() ? "." : parent.string();
+  return fs::is_directory(dir, ec) && access(dir.c_str(), W_OK) == 0;
+}
+
+// Whether files can be made in the working directory (tried with a file of its own).
+bool directory_takes_files() {
+  const char probe[] = ".zelt4027-capture-probe";
+  std::FILE* f = std::fopen(probe, "wb");
+  if (!f) return false;
+  const bool ok = std::fclose(f) == 0;
+  std::remove(probe);
+  return ok;
+}
+
 std::string shell_quoted(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -184,6 +209,17 @@ bool start_video(int width, int height) {
 
 void on_frame(int number, const uint32_t* pixels, int width, int height, uint32_t ms) {
   log_line("show %lld", ms, number);
+  if (options.save_frames && windpy_capture && !write_failed) {
+    // The display wrote the frame just before showing it; its writer does not report failures.
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.ppm", static_cast<int>(windpy_capture_count));
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(name, ec);
+    if (ec || size < static_cast<uintmax_t>(width) * height * 3) {
+      std::fprintf(stderr, "zelt4027-capture: cannot write %s/%s\n", options.out.c_str(), name);
+      write_failed = true;
+    }
+  }
   if (!options.video.empty()) {
     if (!video_pipe && !start_video(width, height)) {
       std::fputs("zelt4027-capture: cannot start ffmpeg\n", stderr);
@@ -208,9 +244,10 @@ void on_play(int number, const HEADLESS_SOUND& sound) {
     char name[32];
     std::snprintf(name, sizeof name, "sound-%03d.wav", number);
     std::FILE* f = std::fopen(name, "wb");
-    if (f) {
-      std::fwrite(sound.image.data(), 1, sound.image.size(), f);
-      std::fclose(f);
+    const bool written = f && std::fwrite(sound.image.data(), 1, sound.image.size(), f) == sound.image.size();
+    if ((f && std::fclose(f) != 0) || !written) {
+      std::fprintf(stderr, "zelt4027-capture: cannot write %s/%s\n", options.out.c_str(), name);
+      write_failed = true;
     }
   }
 }
@@ -219,7 +256,14 @@ void on_stop(uint32_t ms) { log_line("stop", ms); }
 void on_key(UINT vk, uint32_t ms) { log_line("key %lld", ms, vk); }
 void on_sleep(uint32_t ms, DWORD length) { log_line("sleep %lld", ms, length); }
 
-const HEADLESS_LISTENER listener = {on_frame, on_play, on_stop, on_key, on_sleep};
+void on_stalled(int frames_shown, uint32_t) {
+  if (progress) std::fputc('\n', stderr);
+  std::fprintf(stderr,
+               "zelt4027-capture: the demo is paused after frame %d and no scripted key is left to resume it\n",
+               frames_shown);
+}
+
+const HEADLESS_LISTENER listener = {on_frame, on_play, on_stop, on_key, on_sleep, on_stalled};
 
 // Runs at every normal end: frame count reached, ESC, window closed.
 void finish() {
@@ -253,7 +297,7 @@ void finish() {
     if (failed) std::fprintf(stderr, "zelt4027-capture: ffmpeg could not write %s\n", options.video.c_str());
   }
   std::fflush(stdout);
-  if (failed) std::_Exit(1);
+  if (failed || write_failed) std::_Exit(1);
 }
 
 }  // namespace
@@ -271,9 +315,17 @@ int main(int argc, char** argv) {
   if (!options.video.empty()) std::signal(SIGPIPE, SIG_IGN);
   std::error_code ec;
   std::filesystem::create_directories(options.out, ec);
-  if (ec || chdir(options.out.c_str()) != 0) {
+  const bool files_here = options.save_frames || options.save_sounds || !options.video.empty();
+  if (ec || chdir(options.out.c_str()) != 0 || (files_here && !directory_takes_files())) {
     std::fprintf(stderr, "zelt4027-capture: cannot use the directory %s\n", options.out.c_str());
     return 1;
+  }
+  // The files may go into the output directory, which exists from here on.
+  for (const std::string* file : {&options.wav, &options.video, &options.log}) {
+    if (!file->empty() && !can_write(*file)) {
+      std::fprintf(stderr, "zelt4027-capture: cannot write %s\n", file->c_str());
+      return 1;
+    }
   }
   video_temp = absolute(".video-only.mp4");
   wav_temp = absolute(".soundtrack.wav");
@@ -291,6 +343,7 @@ int main(int argc, char** argv) {
   if (options.mouse) headless_set_pointer(options.mouse_x, options.mouse_y);
   headless_keep_sounds(!options.wav.empty() || !options.video.empty());
   headless_capture_frames(options.save_frames);
+  headless_feed_pauses(true);
   headless_stop_after(options.frames);
   std::atexit(finish);
   WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);

@@ -21,6 +21,8 @@ int pointer_x = 0, pointer_y = 0;
 int buttons = 0;
 bool capture_wanted = false;
 bool keep_sounds = true;
+bool feed_pauses = false;
+int idle_pumps = 0;  // pumps in a row with an empty queue and nothing shown, slept or timed
 
 // The display clears its capture switch when it opens; the first call from anything else
 // after that turns it on.
@@ -41,6 +43,7 @@ void post_script() {
 }
 
 void present(const uint32_t* pixels, int width, int height) {
+  idle_pumps = 0;
   ++frames;
   if (listener && listener->frame) listener->frame(frames, pixels, width, height, now);
   if (stop_after > 0 && frames >= stop_after) std::exit(0);
@@ -52,14 +55,31 @@ void window(HWND, const char*, int, int, bool) {}
 void pump() {
   arm_capture();
   post_script();  // keys of frame 0, before anything was shown
+  if (!feed_pauses) return;
+  if (winapi_queue_length() != 0 || !winapi_main_window()) {
+    idle_pumps = 0;
+    return;
+  }
+  if (++idle_pumps < 2) return;
+  idle_pumps = 0;
+  if (script.empty()) {
+    if (listener && listener->stalled) listener->stalled(frames, now);
+    std::exit(1);
+  }
+  const UINT vk = script.begin()->second;
+  script.erase(script.begin());
+  winapi_post_key(vk);
+  if (listener && listener->key) listener->key(vk, now);
 }
 
 DWORD ticks() {
+  idle_pumps = 0;
   arm_capture();
   return now;
 }
 
 void sleep(DWORD ms) {
+  idle_pumps = 0;
   arm_capture();
   if (listener && listener->sleep) listener->sleep(now, ms);
   now += ms;
@@ -134,6 +154,8 @@ void headless_start(const HEADLESS_LISTENER* l) {
   buttons = 0;
   capture_wanted = false;
   keep_sounds = true;
+  feed_pauses = false;
+  idle_pumps = 0;
   winapi_start(&headless_host);
 }
 
@@ -154,6 +176,7 @@ void headless_pointer_away() { pointer_over = false; }
 void headless_set_buttons(int b) { buttons = b; }
 void headless_keep_sounds(bool on) { keep_sounds = on; }
 void headless_capture_frames(bool on) { capture_wanted = on; }
+void headless_feed_pauses(bool on) { feed_pauses = on; }
 void headless_stop_after(int frame) { stop_after = frame; }
 
 std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {

@@ -21,6 +21,8 @@ struct HEADLESS_LISTENER {
   void (*stop)(uint32_t ms);
   void (*key)(UINT vk, uint32_t ms);
   void (*sleep)(uint32_t ms_before, DWORD ms);
+  // The demo waits in its pause loop and no scripted key is left to end the pause.
+  void (*stalled)(int frames_shown, uint32_t ms);
 };
 
 // Installs the back end with the clock at 0, no frames, no sounds, no script.
@@ -43,6 +45,10 @@ void headless_set_buttons(int buttons);
 void headless_keep_sounds(bool on);
 // Switches the display's frame capture on as soon as the display exists.
 void headless_capture_frames(bool on);
+// While on, a demo that waits in its pause loop (pumping twice with nothing shown, slept or
+// timed in between) gets the next scripted key at once: no frame can be shown to release it.
+// With no key left, the stalled listener runs and the process ends with exit code 1.
+void headless_feed_pauses(bool on);
 // Ends the process with exit code 0 right after shown frame `frame` (0: never).
 void headless_stop_after(int frame);
 
