@@ -236,7 +236,7 @@ void pump() {
           }
           break;
         }
-        if (const UINT vk = virtual_key(key)) winapi_post_key(vk);
+        if (const UINT vk = virtual_key(key)) winapi_post_key(vk, alt);
         break;
       }
       case SDL_MOUSEMOTION:
@@ -334,7 +334,11 @@ void parse(int argc, char** argv) {
       fullscreen = true;
     } else if (a == "--no-sound") {
       sound_wanted = false;
-    } else if (a == "--scale" && i + 1 < argc) {
+    } else if (a == "--scale") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "zelt4027: --scale needs a whole number from 1 to 32\n%s", usage);
+        std::exit(2);
+      }
       char* end = nullptr;
       const long v = std::strtol(argv[++i], &end, 10);
       if (*end || v < 1 || v > 32) {

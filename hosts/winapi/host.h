@@ -55,7 +55,8 @@ bool winapi_client_origin(HWND window, int* x, int* y);
 const uint32_t* winapi_client_pixels(HWND window, int* width, int* height);
 
 // Input from the back end: a key press (with its virtual-key code) and a close request.
-void winapi_post_key(UINT vk);
+// A key pressed with Alt held, Alt itself and F10 come as WM_SYSKEYDOWN, as on Windows.
+void winapi_post_key(UINT vk, bool alt = false);
 void winapi_post_close();
 size_t winapi_queue_length();
 

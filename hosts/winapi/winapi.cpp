@@ -143,10 +143,13 @@ const uint32_t* winapi_client_pixels(HWND handle, int* width, int* height) {
   return w->client.data();
 }
 
-void winapi_post_key(UINT vk) {
+void winapi_post_key(UINT vk, bool alt) {
   HWND w = winapi_main_window();
   if (!w) return;
-  PostMessageA(w, WM_KEYDOWN, vk, 1 | static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << 16));
+  const bool system = alt || vk == VK_MENU || vk == VK_F10;
+  const LPARAM context = alt ? LPARAM{1} << 29 : 0;  // Alt is down
+  PostMessageA(w, system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk,
+               1 | static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << 16) | context);
 }
 
 void winapi_post_close() {

@@ -186,6 +186,7 @@ struct BITMAPINFO {
 #define VK_DECIMAL 0x6E
 #define VK_DIVIDE 0x6F
 #define VK_F1 0x70
+#define VK_F10 0x79
 #define VK_F11 0x7A
 #define VK_F12 0x7B
 #define VK_OEM_1 0xBA

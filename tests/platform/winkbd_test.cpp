@@ -21,8 +21,8 @@ struct Keyboard : ::testing::Test {
     keyboard->keys[0] = 0;
   }
   void TearDown() override { windpy_free(&display); }
-  void press(UINT vk) {
-    winapi_post_key(vk);
+  void press(UINT vk, bool alt = false) {
+    winapi_post_key(vk, alt);
     while (winmain_pump()) {
     }
     while (winapi_queue_length()) winmain_pump();
@@ -58,6 +58,14 @@ TEST_F(Keyboard, ShiftDoesNotChangeTheLetter) {
   press(VK_SHIFT);
   press('A');
   EXPECT_EQ(winkbd_read(keyboard), 'A');
+}
+
+TEST_F(Keyboard, AltKeysAreSystemKeysAndDoNotReachTheDemo) {
+  press('B');
+  press(VK_MENU, true);
+  press('G', true);
+  press(VK_F10);
+  EXPECT_EQ(winkbd_read(keyboard), 'B');
 }
 
 TEST_F(Keyboard, TwoKeysBeforeAReadGiveTheSecond) {
