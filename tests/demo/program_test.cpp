@@ -386,6 +386,14 @@ TEST(Demo, EffectKeysChangeThePicture) {
     EXPECT_NE(c.frame(k.frame + 3), base->frame(k.frame + 3)) << k.key;
     fs::remove_all(c.dir);
   }
+
+  // Key 4 in part A stays on: part B draws no raster layer and part C's curtain covers
+  // it, and part D's start switches it off again, so from part B on nothing differs.
+  const Scoped rasters(run("rasters", 2710, {"300:4"}));
+  ASSERT_EQ(rasters.status, 0);
+  EXPECT_NE(rasters.frame(kParts[0].first + 400), base->frame(kParts[0].first + 400));
+  for (int n = kParts[1].first; n <= 2710; n += 97) ASSERT_EQ(rasters.frame(n), base->frame(n)) << n;
+  EXPECT_EQ(rasters.frame(2710), base->frame(2710));
 }
 
 TEST(Demo, MuteKeepsTheSecondThatPlays) {
