@@ -48,6 +48,28 @@ TEST(Headless, ScriptedKeysWaitForThePumpAfterTheirFrame) {
   EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
 }
 
+TEST(Headless, APauseLoopGetsTheNextScriptedKeyAtOnce) {
+  headless_start();
+  headless_feed_pauses(true);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = plain_proc;
+  wc.lpszClassName = "P";
+  RegisterClassA(&wc);
+  CreateWindowExA(0, "P", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  headless_key_after(7, 'P');
+  MSG msg;
+  // A frame loop reads the clock between its pumps: the key waits for its frame.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    GetTickCount();
+  }
+  // Two pumps with nothing in between: the demo is paused and no frame can come.
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>('P'));
+  EXPECT_EQ(headless_frames_shown(), 0);
+}
+
 TEST(Headless, OnlySleepMovesTheClock) {
   headless_start();
   EXPECT_EQ(GetTickCount(), 0u);
