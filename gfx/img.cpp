@@ -344,9 +344,10 @@ void img_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, i
   if (!img_clip_rect(src, dst, sx, sy, dx, dy, w, h)) return;
   const uint32_t* s = src->pixels + sx + sy * src->width;
   uint32_t* d = dst->pixels + dx + dy * dst->width;
+  // Every pixel is rewritten, transparent ones with their old value: a select the
+  // compiler turns into vector code, where a conditional store stays a branch.
   for (int r = 0; r < h; r++, s += src->width, d += dst->width)
-    for (int c = 0; c < w; c++)
-      if (s[c]) d[c] = s[c];
+    for (int c = 0; c < w; c++) d[c] = s[c] ? s[c] : d[c];
 }
 
 void img_copy_rect(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, int h) {

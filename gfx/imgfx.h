@@ -23,6 +23,10 @@ void imgfx_invert(IMG* img);
 void imgfx_vline(IMG* img, int x, int y1, int y2, uint32_t colour);
 void imgfx_shade_line(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2);
 void imgfx_shade_line_add(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2);
+// The shaded lines pixel by pixel through the clipped setters, step by step along the
+// walk; imgfx_shade_line and imgfx_shade_line_add give exactly their pixels.
+void imgfx_shade_line_reference(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2);
+void imgfx_shade_line_add_reference(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2);
 void imgfx_add_pixel(IMG* img, int x, int y, uint32_t colour);
 void imgfx_shift(IMG* img, int dx, int dy);
 void imgfx_shift_x(IMG* img, int dx);

@@ -445,6 +445,10 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
   const unsigned char* base = static_cast<const unsigned char*>(bits);
   // The source rectangle's top row, counted from the top of the bitmap.
   const int64_t top = bottom_up ? dib_height - y_src - static_cast<int64_t>(height) : y_src;
+  // The columns i of the rectangle that lie inside both the client area and the bitmap.
+  const int64_t first = std::max({int64_t{0}, -static_cast<int64_t>(x_dest), -static_cast<int64_t>(x_src)});
+  const int64_t end = std::min({static_cast<int64_t>(width), static_cast<int64_t>(w->client_width) - x_dest,
+                                dib_width - x_src});
   for (int64_t k = 0; k < static_cast<int64_t>(height); ++k) {
     const int64_t dy = y_dest + k;
     if (dy < 0 || dy >= w->client_height) continue;
@@ -452,14 +456,18 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
     if (row < 0 || row >= dib_height) continue;
     const int64_t scan = bottom_up ? dib_height - 1 - row : row;
     if (scan < start_scan || scan >= static_cast<int64_t>(start_scan) + lines) continue;
-    const unsigned char* line = base + (scan - start_scan) * stride;
-    for (int64_t i = 0; i < static_cast<int64_t>(width); ++i) {
-      const int64_t dx = x_dest + i;
-      const int64_t sx = x_src + i;
-      if (dx < 0 || dx >= w->client_width || sx < 0 || sx >= dib_width) continue;
-      const unsigned char* p = line + sx * bytes;
-      w->client[static_cast<size_t>(dy * w->client_width + dx)] = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
+    if (first >= end) continue;
+    const unsigned char* p = base + (scan - start_scan) * stride + (x_src + first) * bytes;
+    uint32_t* out = w->client.data() + dy * w->client_width + x_dest + first;
+    // Whole-word reads, but never past the row's last pixel.
+    const int64_t n = end - first;
+    int64_t i = 0;
+    for (; i < n - 1; ++i, p += bytes) {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      out[i] = v & 0xFFFFFF;
     }
+    out[i] = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
   }
   host->present(w->client.data(), w->client_width, w->client_height);
   return static_cast<int>(lines);

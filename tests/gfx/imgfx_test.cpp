@@ -210,6 +210,54 @@ TEST(ImgfxLines, ShadedAddSaturatesAndAddPixelClips) {
   imgfx_add_pixel(nullptr, 0, 0, 1);
 }
 
+TEST(ImgfxLines, ShadedFastPathMatchesTheReference) {
+  // Colour pairs: every channel rising, every channel falling, mixed, equal, and the
+  // short ramps whose increments truncate.
+  const uint32_t colours[][2] = {
+      {0x000000, 0xFFFFFF}, {0xFFFFFF, 0x000000}, {0xFF00FF, 0x01FE00}, {0x3F3F3F, 0x3F3F3F}, {0x000102, 0x020100}};
+  for (int w = 1; w <= 9; w++) {
+    for (int h : {1, 2, 5, 8}) {
+      // Ends before, on, inside and beyond both edges, so lines are clipped on either
+      // side, run either way and also have zero length.
+      const int xs[] = {-3, -1, 0, w / 2, w - 1, w, w + 2};
+      const int ys[] = {-2, 0, h / 2, h - 1, h + 3};
+      Img fast(w, h), ref(w, h);
+      for (bool add : {false, true}) {
+        fill_noise(fast, static_cast<uint32_t>(w * 17 + h));
+        fill_noise(ref, static_cast<uint32_t>(w * 17 + h));
+        for (int x1 : xs)
+          for (int y1 : ys)
+            for (int x2 : xs)
+              for (int y2 : ys)
+                for (const auto& c : colours) {
+                  if (add) {
+                    imgfx_shade_line_add(fast.p, x1, y1, c[0], x2, y2, c[1]);
+                    imgfx_shade_line_add_reference(ref.p, x1, y1, c[0], x2, y2, c[1]);
+                  } else {
+                    imgfx_shade_line(fast.p, x1, y1, c[0], x2, y2, c[1]);
+                    imgfx_shade_line_reference(ref.p, x1, y1, c[0], x2, y2, c[1]);
+                  }
+                  ASSERT_EQ(fast.all(), ref.all()) << (add ? "add " : "") << w << "x" << h << ": " << x1 << ","
+                                                   << y1 << " -> " << x2 << "," << y2 << " " << std::hex << c[0]
+                                                   << " -> " << c[1];
+                }
+      }
+    }
+  }
+  // Long lines from far outside, where the colour runs a long way before the image.
+  Img fast(7, 5), ref(7, 5);
+  const int far[][4] = {{-100000, 2, 3, 2}, {3, 90001, 3, -4}, {-50000, -50000, 9, 9}, {6, -70001, 0, 4},
+                        {INT_MIN, 1, INT_MIN + 20, 1}, {INT_MAX, 0, INT_MAX - 30, 30}};
+  for (const auto& l : far) {
+    imgfx_shade_line(fast.p, l[0], l[1], 0xFF0080, l[2], l[3], 0x00FF7F);
+    imgfx_shade_line_reference(ref.p, l[0], l[1], 0xFF0080, l[2], l[3], 0x00FF7F);
+    ASSERT_EQ(fast.all(), ref.all()) << l[0] << "," << l[1] << " -> " << l[2] << "," << l[3];
+  }
+  EXPECT_NE(fast.all(), Pixels(35, 0));  // the long lines did reach the image
+  imgfx_shade_line(nullptr, 0, 0, 1, 5, 5, 2);
+  imgfx_shade_line_add(nullptr, 0, 0, 1, 5, 5, 2);
+}
+
 constexpr uint32_t A = 1, B = 2, C = 3, D = 4, E = 5;
 
 TEST(ImgfxShift, RowsSmearTheirVacatedEnd) {

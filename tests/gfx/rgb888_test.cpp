@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(Rgb888, AddAndAverage) {
@@ -35,6 +37,29 @@ TEST(Rgb888, HlineClipsAndKeepsItsOrder) {
   EXPECT_EQ(img->pixels[4 + 2 * 256], 9u);
   rgb_hline(nullptr, 7, 0, 0, 1);
   img_free(&img);
+}
+
+TEST(Rgb888, HlineFastPathMatchesTheReference) {
+  for (int w = 1; w <= 12; w++) {
+    IMG* fast = img_new();
+    IMG* ref = img_new();
+    img_resize(fast, w, 3);
+    img_resize(ref, w, 3);
+    uint32_t colour = 1;
+    // Every pair of ends from beyond the left edge to beyond the right, either order,
+    // on every row and just outside them.
+    for (int y = -1; y <= 3; y++)
+      for (int x1 = -2; x1 <= w + 1; x1++)
+        for (int x2 = -2; x2 <= w + 1; x2++) {
+          rgb_hline(fast, colour, y, x1, x2);
+          rgb_hline_reference(ref, colour, y, x1, x2);
+          ASSERT_TRUE(std::equal(fast->pixels, fast->pixels + w * 3, ref->pixels))
+              << "width " << w << " row " << y << " " << x1 << ".." << x2;
+          colour++;
+        }
+    img_free(&fast);
+    img_free(&ref);
+  }
 }
 
 }  // namespace

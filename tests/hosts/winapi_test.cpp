@@ -127,6 +127,61 @@ TEST_F(Winapi, DibRectanglesLandWhereTheyBelong) {
   EXPECT_EQ(headless_frames_shown(), 1);
 }
 
+TEST_F(Winapi, DibRectanglesClipLikeThePixelByPixelCopy) {
+  ShowWindow(window, SW_SHOW);
+  HDC dc = GetDC(window);
+  int cw = 0, ch = 0;
+  winapi_client_pixels(window, &cw, &ch);
+  ASSERT_GT(cw, 8);
+  // A 7 x 5 bitmap of distinct pixels, 24-bit (rows padded to 24 bytes) and 32-bit.
+  const int bw = 7, bh = 5;
+  std::vector<unsigned char> bits(24 * bh + 4 * bw * bh);
+  for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<unsigned char>(i * 37 + 11);
+  struct Case {
+    int x_dest, y_dest;
+    DWORD width, height;
+    int x_src, y_src;
+    UINT start_scan, lines;
+  } cases[] = {
+      {0, 0, 7, 5, 0, 0, 0, 5},   {-3, -2, 7, 5, 0, 0, 0, 5}, {cw - 4, ch - 2, 7, 5, 0, 0, 0, 5},
+      {2, 3, 9, 8, -2, -1, 0, 5}, {1, 1, 4, 3, 3, 2, 0, 5},   {-5, 0, 20, 2, 5, 1, 1, 3},
+      {0, 0, 0, 5, 0, 0, 0, 5},   {4, 4, 3, 3, 9, 0, 0, 5},   {-20, 0, 7, 5, 0, 0, 0, 5},
+  };
+  for (int bpp : {24, 32}) {
+    for (int bottom_up : {1, 0}) {
+      BITMAPINFO info = {};
+      info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+      info.bmiHeader.biWidth = bw;
+      info.bmiHeader.biHeight = bottom_up ? bh : -bh;
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = static_cast<WORD>(bpp);
+      const unsigned char* base = bits.data() + (bpp == 32 ? 24 * bh : 0);
+      const int bytes = bpp / 8, stride = bpp == 32 ? 4 * bw : 24;
+      for (const Case& c : cases) {
+        const uint32_t* client = winapi_client_pixels(window, &cw, &ch);
+        std::vector<uint32_t> want(client, client + cw * ch);
+        // Every pixel of the rectangle on its own, dropped where it misses either side.
+        for (int k = 0; k < static_cast<int>(c.height); ++k)
+          for (int i = 0; i < static_cast<int>(c.width); ++i) {
+            const int dx = c.x_dest + i, dy = c.y_dest + k, sx = c.x_src + i;
+            const int row = (bottom_up ? bh - c.y_src - static_cast<int>(c.height) : c.y_src) + k;
+            const int scan = bottom_up ? bh - 1 - row : row;
+            if (dx < 0 || dx >= cw || dy < 0 || dy >= ch || sx < 0 || sx >= bw || row < 0 || row >= bh) continue;
+            if (scan < static_cast<int>(c.start_scan) || scan >= static_cast<int>(c.start_scan + c.lines)) continue;
+            const unsigned char* p = base + (scan - c.start_scan) * stride + sx * bytes;
+            want[dy * cw + dx] = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
+          }
+        SetDIBitsToDevice(dc, c.x_dest, c.y_dest, c.width, c.height, c.x_src, c.y_src, c.start_scan, c.lines,
+                          base, &info, DIB_RGB_COLORS);
+        client = winapi_client_pixels(window, &cw, &ch);
+        ASSERT_EQ(std::vector<uint32_t>(client, client + cw * ch), want)
+            << bpp << " bits, bottom-up " << bottom_up << ", to " << c.x_dest << "," << c.y_dest << " from "
+            << c.x_src << "," << c.y_src << " size " << c.width << "x" << c.height;
+      }
+    }
+  }
+}
+
 // A RIFF/WAVE image with an odd-sized unknown chunk between the format and the data.
 std::vector<unsigned char> wave(const std::vector<int16_t>& samples, int rate) {
   std::vector<unsigned char> w;

@@ -114,6 +114,26 @@ TEST_F(Display, PadsRowsOfOddWidthsToFourBytes) {
   img_free(&small);
 }
 
+TEST_F(Display, EveryWidthGetsItsBytesAndZeroPadding) {
+  for (int w = 1; w <= 11; ++w) {
+    windpy_open(display, w, 2);
+    IMG* small = img_new();
+    img_resize(small, w, 2);
+    for (int i = 0; i < 2 * w; ++i) small->pixels[i] = 0xA5000000u | static_cast<uint32_t>(0x0F1E2D * (i + 1));
+    windpy_show(display, small);
+    const int stride = windpy_stride(w);
+    const unsigned char* bits = static_cast<const unsigned char*>(winapi_last_dib().bits);
+    for (int r = 0; r < 2; ++r)
+      for (int b = 0; b < stride; ++b) {
+        const int c = b / 3;
+        const uint32_t p = c < w ? small->pixels[(1 - r) * w + c] : 0;
+        const unsigned char want = c < w ? static_cast<unsigned char>(p >> (8 * (b % 3))) : 0;
+        ASSERT_EQ(bits[r * stride + b], want) << "width " << w << " buffer row " << r << " byte " << b;
+      }
+    img_free(&small);
+  }
+}
+
 TEST_F(Display, CaptureWritesNumberedFrames) {
   const auto dir = std::filesystem::temp_directory_path() / ("windpy-capture-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
