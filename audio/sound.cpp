@@ -42,40 +42,24 @@ SAMPLE* build_sine_table() {
   return t;
 }
 
-// The ramps of the fades depend only on the count: the last one of each direction
-// is kept for the whole run, built by the sample module's integer line.
-struct Ramp {
-  SAMPLE* items;
-  int32_t count;  // the count it was built for, -1 before the first
-};
-Ramp ramps[2] = {{nullptr, -1}, {nullptr, -1}};
-
-const int32_t* ramp_for(Ramp& r, int32_t count, int32_t from, int32_t to) {
-  if (r.count == count) return r.items->items;
-  if (!r.items) r.items = sample_new();
-  if (!r.items) return nullptr;
-  r.count = -1;
-  sample_resize(r.items, count);
-  if (r.items->count != count || !r.items->items) return nullptr;
-  if (count > 0) sample_ramp(r.items, 0, from, count - 1, to);
-  r.count = count;
-  return r.items->items;
-}
-
-// item = (item * ramp) >> 15, the product wrapping at 32 bits: the same as
-// sample_mul_sample by the ramp followed by sample_shift_right by 15.
-void fade(SAMPLE* s, Ramp& r, int32_t from, int32_t to) {
+// Multiplies s by a temporary ramp from `from` at the first item to `to` at the
+// last, then shifts every item right by 15; the products wrap at 32 bits.
+void fade(SAMPLE* s, int32_t from, int32_t to) {
   if (!s || !s->items) {
     sound_error();
     return;
   }
-  const int32_t* ramp = ramp_for(r, s->count, from, to);
-  if (!ramp) {
+  SAMPLE* ramp = sample_new();
+  if (ramp) sample_resize(ramp, s->count);
+  if (!ramp || ramp->count != s->count) {
+    if (ramp) sample_free(&ramp);
     sound_error();
     return;
   }
-  int32_t* item = s->items;
-  for (int32_t i = 0; i < s->count; ++i) item[i] = wrap_mul(item[i], ramp[i]) >> 15;
+  if (s->count > 0) sample_ramp(ramp, 0, from, s->count - 1, to);
+  sample_mul_sample(s, ramp);
+  sample_shift_right(s, 15);
+  sample_free(&ramp);
 }
 
 }  // namespace
@@ -153,6 +137,6 @@ void sound_noise(SAMPLE* s, int32_t rate) {
   }
 }
 
-void sound_fade_out(SAMPLE* s) { fade(s, ramps[0], 32767, 0); }
+void sound_fade_out(SAMPLE* s) { fade(s, 32767, 0); }
 
-void sound_fade_in(SAMPLE* s) { fade(s, ramps[1], 0, 32767); }
+void sound_fade_in(SAMPLE* s) { fade(s, 0, 32767); }

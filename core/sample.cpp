@@ -267,10 +267,11 @@ void sample_copy_range(const SAMPLE* src, SAMPLE* dst, int32_t n, int32_t src_in
   std::memmove(dst->items + dst_index, src->items + src_index, static_cast<size_t>(n) * sizeof(int32_t));
 }
 
-void sample_ramp(SAMPLE* s, int32_t first, int32_t first_value, int32_t last, int32_t last_value) {
+// Puts the ends in index order and checks them; false when the ramp is refused.
+static bool ramp_ends(SAMPLE* s, int32_t& first, int32_t& first_value, int32_t& last, int32_t& last_value) {
   if (!sample_ok(s)) {
     sample_error();
-    return;
+    return false;
   }
   if (first > last) {
     int32_t t = first;
@@ -282,8 +283,13 @@ void sample_ramp(SAMPLE* s, int32_t first, int32_t first_value, int32_t last, in
   }
   if (first < 0 || last >= s->count) {
     sample_error();
-    return;
+    return false;
   }
+  return true;
+}
+
+void sample_ramp_reference(SAMPLE* s, int32_t first, int32_t first_value, int32_t last, int32_t last_value) {
+  if (!ramp_ends(s, first, first_value, last, last_value)) return;
   // 64-bit differences: exact for every pair of 32-bit values.
   const int64_t dx = static_cast<int64_t>(last) - first;
   int64_t d = static_cast<int64_t>(last_value) - first_value;
@@ -312,6 +318,53 @@ void sample_ramp(SAMPLE* s, int32_t first, int32_t first_value, int32_t last, in
         e -= k * dx;
       }
       e += d;
+    }
+  }
+}
+
+void sample_ramp(SAMPLE* s, int32_t first, int32_t first_value, int32_t last, int32_t last_value) {
+  if (!ramp_ends(s, first, first_value, last, last_value)) return;
+  int32_t* const p = s->items;
+  // Values wrap at 32 bits: the written items are the low 32 bits of the exact line,
+  // which lies within the two end values.
+  const uint32_t dx = static_cast<uint32_t>(last) - static_cast<uint32_t>(first);  // 0 .. INT32_MAX
+  const int64_t diff = static_cast<int64_t>(last_value) - first_value;
+  const uint64_t d = static_cast<uint64_t>(diff < 0 ? -diff : diff);
+  const uint32_t step = diff > 0 ? 1u : (diff < 0 ? ~0u : 0u);
+  uint32_t v = static_cast<uint32_t>(first_value);
+  if (dx > d) {
+    // The value moves by at most one per item; e stays within (-d, dx].
+    const int32_t sdx = static_cast<int32_t>(dx), sd = static_cast<int32_t>(d);
+    int32_t e = sdx >> 1;
+    for (int32_t i = first; i <= last; i++) {
+      p[i] = static_cast<int32_t>(v);
+      e -= sd;
+      if (e <= 0) {
+        e += sdx;
+        v += step;
+      }
+    }
+    return;
+  }
+  p[first] = first_value;
+  if (dx == 0) return;
+  // Each item after the first advances the value by d / dx steps, or by one more when
+  // the carried remainder f (the error term's shortfall, 0 <= f < dx) runs out. The
+  // branch follows the line's regular pattern and predicts better than a select.
+  const uint64_t e0 = d >> 1;
+  const uint64_t k0 = (e0 + dx - 1) / dx;  // the steps after the first item
+  v += static_cast<uint32_t>(k0) * step;
+  uint32_t f = static_cast<uint32_t>(k0 * dx - e0);
+  const uint32_t r = static_cast<uint32_t>(d % dx);
+  const uint32_t small = static_cast<uint32_t>(d / dx) * step, big = small + step;
+  for (int32_t i = first + 1; i <= last; i++) {
+    p[i] = static_cast<int32_t>(v);
+    if (f < r) {
+      f += dx - r;
+      v += big;
+    } else {
+      f -= r;
+      v += small;
     }
   }
 }

@@ -35,5 +35,8 @@ void sample_normalize(SAMPLE* s, int32_t peak);
 void sample_rotate(SAMPLE* s, int32_t amount);
 void sample_copy_range(const SAMPLE* src, SAMPLE* dst, int32_t n, int32_t src_index, int32_t dst_index);
 void sample_ramp(SAMPLE* s, int32_t first, int32_t first_value, int32_t last, int32_t last_value);
+// The same ramp with the error term's inner stepping counted by a 64-bit division per
+// item; sample_ramp gives exactly its items.
+void sample_ramp_reference(SAMPLE* s, int32_t first, int32_t first_value, int32_t last, int32_t last_value);
 
 void sample_error();

@@ -240,6 +240,35 @@ TEST(Sample, Ramp) {
   }
 }
 
+TEST(Sample, RampMatchesTheReference) {
+  // Value pairs from flat and tiny to the whole 32-bit range, rising and falling.
+  const int32_t values[][2] = {{0, 0},          {5, 6},          {32767, 0},     {0, 32767},    {-3, 4},
+                               {100, -100},     {-1000000, 1000}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN},
+                               {INT32_MIN, 0},  {-1, INT32_MAX}, {1, 1000000007}, {INT32_MAX, INT32_MAX - 2}};
+  const int32_t lengths[] = {1, 2, 3, 4, 7, 10, 64, 255, 1000, 11025, 22050, 32768, 32769, 44100};
+  Sample fast, ref;
+  sample_resize(fast.s, 44110);
+  sample_resize(ref.s, 44110);
+  for (int32_t n : lengths) {
+    for (const auto& v : values) {
+      for (bool reversed : {false, true}) {
+        // Items around the ramp keep their values.
+        for (int i = 0; i < fast.s->count; i++) fast.s->items[i] = ref.s->items[i] = i * 7 - 5;
+        const int32_t first = 3, last = first + n - 1;
+        if (reversed) {
+          sample_ramp(fast.s, last, v[1], first, v[0]);
+          sample_ramp_reference(ref.s, last, v[1], first, v[0]);
+        } else {
+          sample_ramp(fast.s, first, v[0], last, v[1]);
+          sample_ramp_reference(ref.s, first, v[0], last, v[1]);
+        }
+        ASSERT_EQ(fast.items(), ref.items()) << n << " items from " << v[0] << " to " << v[1]
+                                             << (reversed ? ", ends given in reverse" : "");
+      }
+    }
+  }
+}
+
 TEST(Sample, NullAndStoragelessRecordsAreRefused) {
   sample_clear(nullptr);
   sample_mul(nullptr, 2);
