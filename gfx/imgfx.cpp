@@ -343,16 +343,11 @@ void imgfx_add_pixel(IMG* img, int x, int y, uint32_t colour) {
   p = saturate_rb((p & 0x00FF00FF) + (colour & 0x00FF00FF)) | saturate_g((p & 0x0000FF00) + (colour & 0x0000FF00));
 }
 
-// The definition: one step of the walk per pixel, each put through the clipped setter
-// (or imgfx_add_pixel), the colour advancing also along the parts outside the image.
-static void shade_line_plain(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2, bool add) {
-  auto put = [&](int64_t x, int64_t y, uint32_t colour) {
-    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return;  // outside any image
-    if (add)
-      imgfx_add_pixel(img, static_cast<int>(x), static_cast<int>(y), colour);
-    else
-      img_set_pixel(img, static_cast<int>(x), static_cast<int>(y), colour);
-  };
+// The walk of a shaded line from (x1, y1) to (x2, y2): put(x, y, colour) for each of
+// its pixels in order, the colour running from c1 towards c2 in 16.16 steps. A line
+// of one point gets the average of the two colours.
+template <class Put>
+static void shade_walk(int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2, Put put) {
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
   const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
   const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
@@ -394,6 +389,18 @@ static void shade_line_plain(IMG* img, int x1, int y1, uint32_t c1, int x2, int 
   }
 }
 
+// The definition: every pixel of the walk through the clipped setter (or
+// imgfx_add_pixel), the colour advancing also along the parts outside the image.
+static void shade_line_plain(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2, bool add) {
+  shade_walk(x1, y1, c1, x2, y2, c2, [&](int64_t x, int64_t y, uint32_t colour) {
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return;  // outside any image
+    if (add)
+      imgfx_add_pixel(img, static_cast<int>(x), static_cast<int>(y), colour);
+    else
+      img_set_pixel(img, static_cast<int>(x), static_cast<int>(y), colour);
+  });
+}
+
 // Narrows the steps lo..hi to those where c + i * s lies in 0..size - 1 (s is -1, 0 or 1).
 static void clip_steps(int64_t c, int s, int64_t size, int64_t& lo, int64_t& hi) {
   if (s == 0) {
@@ -416,7 +423,7 @@ static inline void shade_put(uint32_t& p, uint32_t colour) {
 
 // The same pixels as shade_line_plain, written straight into the pixel array. Lines
 // whose walk moves by the same amount every step (horizontal, vertical, diagonal) are
-// clipped once to the steps inside the image; others test each pixel inline.
+// clipped once to the steps inside the image; others test each pixel of the walk.
 template <bool Add>
 static void shade_line(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2) {
   if (!img || !img->pixels) {
@@ -426,64 +433,41 @@ static void shade_line(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, ui
   const int64_t w = img->width, h = img->height;
   uint32_t* const pixels = img->pixels;
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
-  const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
-  const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  if (adx != 0 && ady != 0 && adx != ady) {
+    shade_walk(x1, y1, c1, x2, y2, c2, [&](int64_t x, int64_t y, uint32_t colour) {
+      if (x >= 0 && y >= 0 && x < w && y < h) shade_put<Add>(pixels[x + y * w], colour);
+    });
+    return;
+  }
   if (adx == 0 && ady == 0) {
     if (x1 >= 0 && y1 >= 0 && x1 < w && y1 < h) shade_put<Add>(pixels[x1 + y1 * w], rgb_average(c1, c2));
     return;
   }
-  // The channels stay between their two end values, so 32 bits hold them.
+  // Step i is at (x1 + i * sx, y1 + i * sy). The channels stay between their two end
+  // values, so 32 bits hold them.
+  const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+  const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+  const int64_t n = adx > ady ? adx : ady;
   const int32_t r0 = static_cast<int32_t>((c1 >> 16) & 0xFF) << 16, g0 = static_cast<int32_t>((c1 >> 8) & 0xFF) << 16,
                 b0 = static_cast<int32_t>(c1 & 0xFF) << 16;
   const int32_t r2 = static_cast<int32_t>((c2 >> 16) & 0xFF) << 16, g2 = static_cast<int32_t>((c2 >> 8) & 0xFF) << 16,
                 b2 = static_cast<int32_t>(c2 & 0xFF) << 16;
-  const bool x_major = adx > ady;
-  const int64_t n = x_major ? adx : ady;
   const int32_t dr = static_cast<int32_t>((r2 - r0) / n), dg = static_cast<int32_t>((g2 - g0) / n),
                 db = static_cast<int32_t>((b2 - b0) / n);
-  if (adx == 0 || ady == 0 || adx == ady) {
-    // Step i is at (x1 + i * sx, y1 + i * sy).
-    int64_t lo = 0, hi = n;
-    clip_steps(x1, sx, w, lo, hi);
-    clip_steps(y1, sy, h, lo, hi);
-    if (lo > hi) return;
-    int32_t r = static_cast<int32_t>(r0 + lo * dr), g = static_cast<int32_t>(g0 + lo * dg),
-            b = static_cast<int32_t>(b0 + lo * db);
-    int64_t k = (x1 + lo * sx) + (y1 + lo * sy) * w;
-    const int64_t stride = sx + sy * w;
-    for (int64_t i = lo; i <= hi; i++, k += stride) {
-      shade_put<Add>(pixels[k], static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | (b >> 16)));
-      r += dr;
-      g += dg;
-      b += db;
-    }
-    return;
-  }
-  int32_t r = r0, g = g0, b = b0;
-  int64_t e = n >> 1;
-  int64_t x = x1, y = y1;
-  for (int64_t i = 0; i <= n; i++) {
-    if (x >= 0 && y >= 0 && x < w && y < h)
-      shade_put<Add>(pixels[x + y * w], static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | (b >> 16)));
+  int64_t lo = 0, hi = n;
+  clip_steps(x1, sx, w, lo, hi);
+  clip_steps(y1, sy, h, lo, hi);
+  if (lo > hi) return;
+  int32_t r = static_cast<int32_t>(r0 + lo * dr), g = static_cast<int32_t>(g0 + lo * dg),
+          b = static_cast<int32_t>(b0 + lo * db);
+  int64_t k = (x1 + lo * sx) + (y1 + lo * sy) * w;
+  const int64_t stride = sx + sy * w;
+  for (int64_t i = lo; i <= hi; i++, k += stride) {
+    shade_put<Add>(pixels[k], static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | (b >> 16)));
     r += dr;
     g += dg;
     b += db;
-    if (x_major) {
-      x += sx;
-      e -= ady;
-      if (e <= 0) {
-        e += adx;
-        y += sy;
-      }
-    } else {
-      y += sy;
-      e -= adx;
-      if (e <= 0) {
-        e += ady;
-        x += sx;
-      }
-    }
   }
 }
 
