@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
     for (int32_t i = 0; i < bank[k]->count; ++i) fnv = (fnv ^ static_cast<uint32_t>(bank[k]->items[i])) * 16777619u;
   std::printf("bank checksum %08x\n", static_cast<unsigned>(fnv));
   samdraw_free(&draw);
+  sam->sample = nullptr;  // the bank owns the patterns
+  sam_free(&sam);
   img_free(&screen);
   music_free(&music);
   return status;

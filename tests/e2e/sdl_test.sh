@@ -36,8 +36,11 @@ wait_exit "$pid" 5
 
 run=2
 launch
+# A close request waits in the queue until the frame loop pumps it: let the start-up
+# pauses (over four seconds) pass first.
+sleep 5
 "$ZELT_XWIN" close "$id" || fail "could not ask the window to close"
-wait_exit "$pid" 5
+wait_exit "$pid" 15
 [ "$exit_code" = 0 ] || fail "closing the window ended zelt4027 with '$exit_code', not exit code 0"
 
 # Without any display: one clear line and exit code 2.

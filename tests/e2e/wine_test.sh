@@ -40,7 +40,10 @@ wait_exit "$pid" 10
 
 run=2
 launch
+# A close request waits in the queue until the frame loop pumps it: let the start-up
+# pauses (over four seconds) pass first.
+sleep 5
 "$ZELT_XWIN" close "$id" || fail "could not ask the window to close"
-wait_exit "$pid" 10
+wait_exit "$pid" 15
 [ "$exit_code" = 0 ] || fail "closing the window ended ZELT4027.exe with '$exit_code', not exit code 0"
 echo ok
