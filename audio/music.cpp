@@ -137,14 +137,3 @@ void music_vary_shift_fade(MUSIC* m) { vary(m, Kind::shift_fade); }
 void music_vary_repeat(MUSIC* m) { vary(m, Kind::repeat); }
 void music_vary_repeat_fade(MUSIC* m) { vary(m, Kind::repeat_fade); }
 void music_vary_odd(MUSIC* m) { vary(m, Kind::odd); }
-
-void music_blend(MUSIC* m, int32_t k) {
-  if (!m || !m->output || !m->variation || !m->output->items || !m->variation->items || k <= 1) {
-    music_error();
-    return;
-  }
-  const int32_t n = m->output->count < m->variation->count ? m->output->count : m->variation->count;
-  int32_t* out = m->output->items;
-  const int32_t* var = m->variation->items;
-  for (int32_t i = 0; i < n; ++i) out[i] = wrap_add(wrap_mul(out[i], k - 1), var[i]) / k;
-}

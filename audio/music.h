@@ -37,7 +37,4 @@ void music_vary_repeat(MUSIC* m);
 void music_vary_repeat_fade(MUSIC* m);
 void music_vary_odd(MUSIC* m);
 
-// output = (output * (k - 1) + variation) / k item by item, truncating; k > 1.
-void music_blend(MUSIC* m, int32_t k);
-
 void music_error();

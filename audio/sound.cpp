@@ -42,9 +42,11 @@ SAMPLE* build_sine_table() {
   return t;
 }
 
-// Multiplies s by a temporary ramp from `from` at the first item to `to` at the
-// last, then shifts every item right by 15; the products wrap at 32 bits.
-void fade(SAMPLE* s, int32_t from, int32_t to) {
+}  // namespace
+
+// Multiplies s by a temporary ramp from 32767 at the first item to 0 at the last,
+// then shifts every item right by 15; the products wrap at 32 bits.
+void sound_fade_out(SAMPLE* s) {
   if (!s || !s->items) {
     sound_error();
     return;
@@ -56,13 +58,11 @@ void fade(SAMPLE* s, int32_t from, int32_t to) {
     sound_error();
     return;
   }
-  if (s->count > 0) sample_ramp(ramp, 0, from, s->count - 1, to);
+  if (s->count > 0) sample_ramp(ramp, 0, 32767, s->count - 1, 0);
   sample_mul_sample(s, ramp);
   sample_shift_right(s, 15);
   sample_free(&ramp);
 }
-
-}  // namespace
 
 const SAMPLE* sound_sine_table() {
   if (!sine_table) sine_table = build_sine_table();
@@ -136,7 +136,3 @@ void sound_noise(SAMPLE* s, int32_t rate) {
     item[i] = v;
   }
 }
-
-void sound_fade_out(SAMPLE* s) { fade(s, 32767, 0); }
-
-void sound_fade_in(SAMPLE* s) { fade(s, 0, 32767); }

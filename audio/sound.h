@@ -29,8 +29,6 @@ void sound_square(SAMPLE* s, int32_t hz);
 void sound_noise(SAMPLE* s, int32_t rate);
 // Multiplies by the integer ramp 32767..0 over the whole count, then shifts right by 15.
 void sound_fade_out(SAMPLE* s);
-// As sound_fade_out with the ramp 0..32767.
-void sound_fade_in(SAMPLE* s);
 
 // The shared one-cycle table of 44 100 items, built on first use and kept for the
 // whole run; null only when memory ran out.

@@ -19,8 +19,9 @@ void play(const WINSND* sound, DWORD flags) {
   PlaySoundA(reinterpret_cast<LPCSTR>(sound->image), GetModuleHandleA("ZELT4027"), flags);
 }
 
-// Takes the first queued sample; true when it is one second long and has been copied into the image.
-bool take_next(WINSND* sound, bool stop_first) {
+// Takes the first queued sample; true when it is one second long, the playing sound has
+// been stopped and the sample copied into the image.
+bool take_next(WINSND* sound) {
   if (!sound) return false;
   if (!sound->queue) {
     sound->queue = list_new();
@@ -31,7 +32,7 @@ bool take_next(WINSND* sound, bool stop_first) {
   list_remove(sound->queue, 0);
   const SAMPLE* s = sound->current;
   if (!s || !s->items || s->count != sound->samples) return false;
-  if (stop_first) stop();
+  stop();
   for (int32_t i = 0; i < sound->samples; ++i) sam_wav_set(sound->image, i, s->items[i]);
   sound->position = 0;
   return true;
@@ -71,14 +72,8 @@ WINSND* winsnd_new() {
 }
 
 bool winsnd_play_next(WINSND* sound) {
-  if (!take_next(sound, true)) return false;
+  if (!take_next(sound)) return false;
   play(sound, loop_flags);
-  return true;
-}
-
-bool winsnd_play_next_wait(WINSND* sound) {
-  if (!take_next(sound, false)) return false;
-  play(sound, SND_MEMORY);
   return true;
 }
 

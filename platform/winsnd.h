@@ -23,7 +23,5 @@ const unsigned char winsnd_debug = 0;
 WINSND* winsnd_new();
 // Plays the first queued sample in a loop if it has exactly `samples` items; true only then.
 bool winsnd_play_next(WINSND* sound);
-// The same, but plays the image once and returns when it has finished.
-bool winsnd_play_next_wait(WINSND* sound);
 void winsnd_free(WINSND** owner);
 void winsnd_error();

@@ -263,18 +263,4 @@ TEST(MusicVary, EmptyBankLeavesTheBufferSilent) {
   }
 }
 
-TEST(Music, BlendTruncatesTowardZero) {
-  Music m = with_impulse(1);
-  music_vary_shift(m.get());
-  const std::vector<int32_t> out = {-1, 10, 7, -7};
-  const std::vector<int32_t> var = {0, 2, -10, 10};
-  sample_resize(m->output, 4);
-  sample_resize(m->variation, 4);
-  for (int i = 0; i < 4; ++i) m->output->items[i] = out[i], m->variation->items[i] = var[i];
-  music_blend(m.get(), 4);
-  EXPECT_EQ(std::vector<int32_t>(m->output->items, m->output->items + 4), (std::vector<int32_t>{0, 8, 2, -2}));
-  music_blend(m.get(), 1);  // refused
-  EXPECT_EQ(m->output->items[1], 8);
-}
-
 }  // namespace

@@ -196,11 +196,6 @@ TEST(SoundFade, EndsAndSmallSamples) {
   Sample empty = filled(0, 0);
   sound_fade_out(empty.get());
   EXPECT_EQ(empty->count, 0);
-
-  Sample in = filled(44100, 32767);
-  sound_fade_in(in.get());
-  EXPECT_EQ(in->items[0], 0);
-  EXPECT_EQ(in->items[44099], 32766);
   sound_fade_out(nullptr);
 }
 
@@ -216,17 +211,17 @@ TEST(SoundFade, MatchesTheRampProductAndShift) {
   // Alternating lengths and directions, items beyond the 16-bit range included.
   uint32_t x = 12345;
   for (const int32_t count : {22050, 3, 44100, 22050, 1, 11025, 88200, 2, 22050, 65536}) {
-    for (const bool out : {true, false}) {
+    {
       Sample s = filled(count, 0);
       for (int32_t i = 0; i < count; ++i) s->items[i] = static_cast<int32_t>((x = x * 1103515245u + 12345u) >> 8) - (1 << 23);
       Sample plain = filled(count, 0);
       for (int32_t i = 0; i < count; ++i) plain->items[i] = s->items[i];
       Sample ramp = filled(count, 0);
-      sample_ramp(ramp.get(), 0, out ? 32767 : 0, count - 1, out ? 0 : 32767);
+      sample_ramp(ramp.get(), 0, 32767, count - 1, 0);
       sample_mul_sample(plain.get(), ramp.get());
       sample_shift_right(plain.get(), 15);
-      out ? sound_fade_out(s.get()) : sound_fade_in(s.get());
-      ASSERT_EQ(items(s.get()), items(plain.get())) << count << (out ? " out" : " in");
+      sound_fade_out(s.get());
+      ASSERT_EQ(items(s.get()), items(plain.get())) << count;
     }
   }
 }
