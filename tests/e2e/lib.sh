@@ -109,3 +109,31 @@ matching_frame() {
 
 # Seconds since $1 (a `date +%s.%N` stamp), rounded up.
 seconds_since() { awk -v s="$1" -v n="$(date +%s.%N)" 'BEGIN { d = n - s; print (d == int(d)) ? d : int(d) + 1 }'; }
+
+# The rest of a window test, with the caller's launch (it sets started, pid and id, and
+# names its output files by $run) and run 1 already launched: the client area against
+# the capture tool's frames, ESC ending run 1, then run 2 ended by closing its window,
+# both with exit code 0. $1 names the program in messages.
+screen_esc_close() {
+  sleep 0.5
+  screenshot "$id" shot.rgb
+  local frames mouse frame
+  frames=$((100 + 60 * $(seconds_since "$started")))
+  mouse=$(pointer_in "$id")
+  "$ZELT_CAPTURE" --frames "$frames" --mouse "$mouse" --out frames --save-frames --quiet || fail "capture failed"
+  frame=$(matching_frame shot.rgb frames) || fail "the window shows none of the first $frames frames"
+  note "the window showed $frame (pointer at $mouse)"
+  rm -rf frames
+  press_key "$id" Escape
+  wait_exit "$pid" 10
+  [ "$exit_code" = 0 ] || fail "ESC ended $1 with '$exit_code', not exit code 0"
+
+  run=2
+  launch
+  # A close request waits in the queue until the frame loop pumps it: let the start-up
+  # pauses (over four seconds) pass first.
+  sleep 5
+  "$ZELT_XWIN" close "$id" || fail "could not ask the window to close"
+  wait_exit "$pid" 15
+  [ "$exit_code" = 0 ] || fail "closing the window ended $1 with '$exit_code', not exit code 0"
+}

@@ -26,24 +26,5 @@ case "$report" in
   *) fail "unexpected window: $report" ;;
 esac
 [ "$(window_size "$id")" = 256x256 ] || fail "the X window of the client area is $(window_size "$id")"
-sleep 0.5
-screenshot "$id" shot.rgb
-frames=$((100 + 60 * $(seconds_since "$started")))
-mouse=$(pointer_in "$id")
-"$ZELT_CAPTURE" --frames "$frames" --mouse "$mouse" --out frames --save-frames --quiet || fail "capture failed"
-frame=$(matching_frame shot.rgb frames) || fail "the window shows none of the first $frames frames"
-note "the window showed $frame (pointer at $mouse)"
-rm -rf frames
-press_key "$id" Escape
-wait_exit "$pid" 10
-[ "$exit_code" = 0 ] || fail "ESC ended ZELT4027.exe with '$exit_code', not exit code 0"
-
-run=2
-launch
-# A close request waits in the queue until the frame loop pumps it: let the start-up
-# pauses (over four seconds) pass first.
-sleep 5
-"$ZELT_XWIN" close "$id" || fail "could not ask the window to close"
-wait_exit "$pid" 15
-[ "$exit_code" = 0 ] || fail "closing the window ended ZELT4027.exe with '$exit_code', not exit code 0"
+screen_esc_close ZELT4027.exe
 echo ok
