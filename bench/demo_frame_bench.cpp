@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "demo/demo.h"
-#include "demo/part_a.h"
-#include "demo/part_b.h"
-#include "demo/part_c.h"
-#include "demo/part_d.h"
-#include "demo/part_e.h"
+#include "demo/parts.h"
 #include "hosts/headless/headless.h"
-
-LRESULT CALLBACK winmain_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+#include "platform/winmain.h"
 
 namespace {
 
@@ -35,12 +30,12 @@ void on_frame(int, const uint32_t*, int, int, uint32_t) {
 
 const HEADLESS_LISTENER listener = {on_frame, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-void part_frames(benchmark::State& state, void (*run)(), bool with_effects) {
+void part_frames(benchmark::State& state, int part, bool with_effects) {
   std::vector<double> frame_ms;
   for (auto _ : state) {
     effects = with_effects;
     show_count = 0;
-    run();
+    parts_run(demo_parts[part]);
     // The first 32 shows are the part's fade-out; each later interval is one frame.
     for (int i = 33; i < show_count; i++) {
       frame_ms.push_back(std::chrono::duration<double, std::milli>(shows[i] - shows[i - 1]).count());
@@ -57,25 +52,21 @@ void part_frames(benchmark::State& state, void (*run)(), bool with_effects) {
   state.counters["max_ms"] = frame_ms.back();
 }
 
-#define PART_BENCH(part)                                                                   \
-  BENCHMARK_CAPTURE(part_frames, part##_plain, part##_run, false)->Iterations(2)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(part_frames, part##_glare_blur, part##_run, true)->Iterations(2)->Unit(benchmark::kMillisecond)
+#define PART_BENCH(name, part)                                                                            \
+  BENCHMARK_CAPTURE(part_frames, name##_plain, part, false)->Iterations(2)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(part_frames, name##_glare_blur, part, true)->Iterations(2)->Unit(benchmark::kMillisecond)
 
-PART_BENCH(part_a);
-PART_BENCH(part_b);
-PART_BENCH(part_c);
-PART_BENCH(part_d);
-PART_BENCH(part_e);
+PART_BENCH(part_a, 0);
+PART_BENCH(part_b, 1);
+PART_BENCH(part_c, 2);
+PART_BENCH(part_d, 3);
+PART_BENCH(part_e, 4);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   headless_start(&listener);
-  WNDCLASSA wc = {};
-  wc.style = CS_VREDRAW | CS_HREDRAW;
-  wc.lpfnWndProc = winmain_window_proc;
-  wc.lpszClassName = "ZELT4027";
-  RegisterClassA(&wc);
+  winmain_register(nullptr);
   demo_startup();
 
   benchmark::Initialize(&argc, argv);

@@ -6,14 +6,9 @@
 #include <cstring>
 
 #include "demo/demo.h"
-#include "demo/part_a.h"
-#include "demo/part_b.h"
-#include "demo/part_c.h"
-#include "demo/part_d.h"
-#include "demo/part_e.h"
+#include "demo/parts.h"
 #include "hosts/winapi/host.h"
-
-LRESULT CALLBACK winmain_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+#include "platform/winmain.h"
 
 namespace {
 
@@ -28,7 +23,8 @@ void stop() {}
 bool pointer(int*, int*) { return false; }
 int buttons() { return 0; }
 void cursor(bool) {}
-const WINAPI_HOST quiet_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor};
+void wait(DWORD) {}
+const WINAPI_HOST quiet_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
 
 // Peak and current resident set of this process, in KiB.
 void resident(long* peak, long* current) {
@@ -47,18 +43,11 @@ void demo_cycles(benchmark::State& state) {
   long peak[4] = {}, current[4] = {};
   for (auto _ : state) {
     winapi_start(&quiet_host);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = winmain_window_proc;
-    wc.lpszClassName = "ZELT4027";
-    RegisterClassA(&wc);
+    winmain_register(nullptr);
     demo_startup();
     resident(&peak[0], &current[0]);
     for (int cycle = 1; cycle <= 3; cycle++) {
-      part_a_run();
-      part_b_run();
-      part_c_run();
-      part_d_run();
-      part_e_run();
+      for (const DEMO_PART& part : demo_parts) parts_run(part);
       resident(&peak[cycle], &current[cycle]);
     }
   }

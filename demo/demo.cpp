@@ -4,11 +4,7 @@
 #include "audio/music.h"
 #include "core/random.h"
 #include "core/sample.h"
-#include "demo/part_a.h"
-#include "demo/part_b.h"
-#include "demo/part_c.h"
-#include "demo/part_d.h"
-#include "demo/part_e.h"
+#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/font.h"
 #include "gfx/img.h"
@@ -207,11 +203,10 @@ void demo_startup() {
 
 void demo_main() {
   demo_startup();
-  for (;;) {
-    part_a_run();
-    part_b_run();
-    part_c_run();
-    part_d_run();
-    part_e_run();
+  while (!(control & 1)) {
+    for (const DEMO_PART& part : demo_parts) {
+      parts_run(part);
+      if (control & 1) break;
+    }
   }
 }

@@ -59,7 +59,8 @@ extern IMG* letter_images[4];    // 64 x 128 each, one big letter in 0xFFFFFF on
 extern LOGOFLY* logo;            // the flying "ZELT"
 extern MUSIC* music;             // the pattern bank and its output second
 
-// Start-up, then parts A to E forever; never returns.
+// Start-up, then parts A to E over and over; returns when the demo ends (ESC, the window
+// destroyed, or a quit message).
 void demo_main();
 // The start-up sequence up to the sizes screen.
 void demo_startup();

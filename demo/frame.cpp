@@ -1,8 +1,7 @@
 #include "demo/frame.h"
 
-#include <cstdlib>
-
 #include "demo/demo.h"
+#include "demo/parts.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
 #include "platform/fps.h"
@@ -17,11 +16,16 @@ void demo_handle_key(WINKBD* kbd) {
     if (kbd->keys) kbd->keys[0] = 0;
     kbd->aux = 0;
   }
+  // The window is gone, or the host asked the demo to end.
+  if (winmain_quit) {
+    control |= 1;
+    return;
+  }
   switch (key) {
     case 27:
       control |= 1;
       demo_fade_out();
-      std::exit(0);
+      break;
     case ' ':
       control |= 2;
       break;
@@ -65,14 +69,15 @@ void demo_handle_key(WINKBD* kbd) {
 }
 
 void demo_pause() {
-  while (paused) {
+  while (paused && !(control & 1)) {
+    winmain_wait();
     winkbd_read(keyboard);
     demo_handle_key(keyboard);
   }
 }
 
 void demo_fade_out() {
-  for (int i = 0; i < 32; i++) {
+  for (int i = 0; i < demo_fade_frames; i++) {
     img_sub_colour(screen, 0x808080);
     windpy_show(display, screen);
   }

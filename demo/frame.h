@@ -4,9 +4,10 @@
 struct WINKBD;
 
 // Takes the key read into the keyboard record, lets one window message through,
-// clears the key and acts on it.
+// clears the key and acts on it. ESC, a destroyed window or a quit message set control bit 0:
+// the demo ends.
 void demo_handle_key(WINKBD* keyboard);
-// While paused: read and handle keys, drawing nothing.
+// While paused: wait for a message, read and handle keys, drawing nothing.
 void demo_pause();
 // 32 times: darken the screen image by 0x808080 and show it.
 void demo_fade_out();

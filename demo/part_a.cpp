@@ -6,9 +6,7 @@
 #include "core/sine.h"
 #include "core/wrap.h"
 #include "demo/demo.h"
-#include "demo/frame.h"
 #include "demo/overlay.h"
-#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/lfont.h"
 #include "gfx/logofly.h"
@@ -155,21 +153,14 @@ void part_a_exit() {
   part_a_trail_icon = nullptr;
 }
 
-void part_a_run() {
-  part_a_init();
-  demo_fade_out();
-  for (int frame = 0; frame < 750; frame++) {
-    fps_start(fps);
-    if (rasters_on) demo_bars_draw();
-    part_a_swarm();
-    sineline_step(part_a_position_path);
-    sineline_step(part_a_size_path);
-    part_a_trail();
-    demo_pointer();
-    demo_draw_fps();
-    logofly_draw(logo);
-    logofly_step(logo);
-    if (parts_end_frame()) break;
-  }
-  part_a_exit();
+void part_a_frame(int) {
+  if (rasters_on) demo_bars_draw();
+  part_a_swarm();
+  sineline_step(part_a_position_path);
+  sineline_step(part_a_size_path);
+  part_a_trail();
+  demo_pointer();
+  demo_draw_fps();
+  logofly_draw(logo);
+  logofly_step(logo);
 }

@@ -13,8 +13,9 @@ extern OBJ2D* part_a_trail_clone;       // reshaped every frame; owned
 extern int part_a_swarm_index;          // icon drawn by the swarm
 extern RASTER* part_a_spare_raster;     // made with random parameters, never drawn
 
-// Init, fade-out, up to 750 frames, exit.
-void part_a_run();
+// One frame's drawing: the part's own steps and the layers over them (left: the frames left
+// in the part, this one included).
+void part_a_frame(int left);
 void part_a_init();
 // 2 to 33 copies of the swarm icon at random places, turns, sizes and colours.
 void part_a_swarm();

@@ -4,14 +4,11 @@
 #include "core/sample.h"
 #include "core/sine.h"
 #include "demo/demo.h"
-#include "demo/frame.h"
 #include "demo/overlay.h"
-#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
 #include "gfx/logofly.h"
-#include "platform/fps.h"
 
 IMG* part_b_trail = nullptr;
 SAMPLE* part_b_strands = nullptr;
@@ -130,27 +127,20 @@ void part_b_init() {
 
 void part_b_exit() {}
 
-void part_b_run() {
-  part_b_init();
-  demo_fade_out();
-  for (int frame = 0; frame < 750; frame++) {
-    fps_start(fps);
-    part_b_strands_step();
-    if (part_b_mode == 1) {
-      part_b_draw_column();
-    } else {
-      part_b_draw_column_add();
-    }
-    for (int i = 0; i < 8; i++) imgfx_shift(part_b_trail, 1, 0);
-    img_copy(part_b_trail, screen);
-    if (scroller_on) demo_scroller_draw();
-    part_b_picture_phase = (part_b_picture_phase + 20) & sine_mask;
-    part_b_draw_picture();
-    demo_pointer();
-    demo_draw_fps();
-    logofly_draw(logo);
-    logofly_step(logo);
-    if (parts_end_frame()) break;
+void part_b_frame(int) {
+  part_b_strands_step();
+  if (part_b_mode == 1) {
+    part_b_draw_column();
+  } else {
+    part_b_draw_column_add();
   }
-  part_b_exit();
+  for (int i = 0; i < 8; i++) imgfx_shift(part_b_trail, 1, 0);
+  img_copy(part_b_trail, screen);
+  if (scroller_on) demo_scroller_draw();
+  part_b_picture_phase = (part_b_picture_phase + 20) & sine_mask;
+  part_b_draw_picture();
+  demo_pointer();
+  demo_draw_fps();
+  logofly_draw(logo);
+  logofly_step(logo);
 }

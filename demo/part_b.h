@@ -31,8 +31,9 @@ enum {
   part_b_strand_slots = 64
 };
 
-// Init, fade-out, up to 750 frames, exit.
-void part_b_run();
+// One frame's drawing: the part's own steps and the layers over them (left: the frames left
+// in the part, this one included).
+void part_b_frame(int left);
 void part_b_init();
 void part_b_exit();
 // New random strands, strand count and mode.

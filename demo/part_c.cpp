@@ -4,9 +4,7 @@
 #include "core/sample.h"
 #include "core/sine.h"
 #include "demo/demo.h"
-#include "demo/frame.h"
 #include "demo/overlay.h"
-#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/font.h"
 #include "gfx/img.h"
@@ -14,7 +12,6 @@
 #include "gfx/logofly.h"
 #include "gfx/raster.h"
 #include "gfx/rgb888.h"
-#include "platform/fps.h"
 
 SAMPLE* part_c_top = nullptr;
 SAMPLE* part_c_bottom = nullptr;
@@ -159,23 +156,16 @@ void part_c_exit() {
   demo_scroller_exit();
 }
 
-void part_c_run() {
-  part_c_init();
-  demo_fade_out();
-  for (int frame = 0; frame < 900; frame++) {
-    fps_start(fps);
-    if (rasters_on) demo_rasters_draw();
-    part_c_curtain();
-    part_c_bands();
-    part_c_fill();
-    if (scroller_on) demo_scroller_draw();
-    demo_pointer();
-    part_c_bounce_phase = (part_c_bounce_phase + bounce_step) & 1023;
-    part_c_letters();
-    demo_draw_fps();
-    logofly_draw(logo);
-    logofly_step(logo);
-    if (parts_end_frame()) break;
-  }
-  part_c_exit();
+void part_c_frame(int) {
+  if (rasters_on) demo_rasters_draw();
+  part_c_curtain();
+  part_c_bands();
+  part_c_fill();
+  if (scroller_on) demo_scroller_draw();
+  demo_pointer();
+  part_c_bounce_phase = (part_c_bounce_phase + bounce_step) & 1023;
+  part_c_letters();
+  demo_draw_fps();
+  logofly_draw(logo);
+  logofly_step(logo);
 }

@@ -30,8 +30,9 @@ extern int32_t part_c_bounce_phase;
 // Palette entry for any integer v: hue_palette[((v mod 1536) + 1536) mod 1536].
 uint32_t part_c_pal(int32_t v);
 
-// Init, fade-out, up to 900 frames, exit.
-void part_c_run();
+// One frame's drawing: the part's own steps and the layers over them (left: the frames left
+// in the part, this one included).
+void part_c_frame(int left);
 void part_c_init();
 // Computes the curtain colours, advances the curtain waves and draws the curtain.
 void part_c_curtain();

@@ -6,9 +6,7 @@
 #include "core/sine.h"
 #include "core/wrap.h"
 #include "demo/demo.h"
-#include "demo/frame.h"
 #include "demo/overlay.h"
-#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/circle.h"
 #include "gfx/lfont.h"
@@ -150,18 +148,11 @@ void part_d_init() {
 
 void part_d_exit() {}
 
-void part_d_run() {
-  part_d_init();
-  demo_fade_out();
-  for (int frame = 0; frame < 750; frame++) {
-    fps_start(fps);
-    if (rasters_on) demo_rasters_draw();
-    part_d_bubbles();
-    if (scroller_on) demo_scroller_draw();
-    demo_pointer();
-    demo_draw_fps();
-    part_d_draw_name();
-    if (parts_end_frame()) break;
-  }
-  part_d_exit();
+void part_d_frame(int) {
+  if (rasters_on) demo_rasters_draw();
+  part_d_bubbles();
+  if (scroller_on) demo_scroller_draw();
+  demo_pointer();
+  demo_draw_fps();
+  part_d_draw_name();
 }

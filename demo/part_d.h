@@ -8,8 +8,9 @@ struct CIRCLE;
 // The living bubbles (CIRCLE*, owned through the list); kept for the whole run.
 extern LIST* part_d_bubble_list;
 
-// Init, fade-out, up to 750 frames, exit.
-void part_d_run();
+// One frame's drawing: the part's own steps and the layers over them (left: the frames left
+// in the part, this one included).
+void part_d_frame(int left);
 void part_d_init();
 void part_d_exit();
 // One frame: draw every bubble, spawn up to 16 new ones, grow every bubble.

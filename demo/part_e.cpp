@@ -4,15 +4,12 @@
 #include "core/random.h"
 #include "core/sample.h"
 #include "demo/demo.h"
-#include "demo/frame.h"
 #include "demo/overlay.h"
-#include "demo/parts.h"
 #include "demo/soundtrack.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
 #include "gfx/logofly.h"
 #include "gfx/sineline.h"
-#include "platform/fps.h"
 
 LIST* part_e_lines = nullptr;
 int part_e_active = 1;
@@ -63,26 +60,21 @@ void part_e_init() {
   demo_music_restart();
 }
 
-void part_e_run() {
-  part_e_init();
-  demo_fade_out();
-  for (int n = 1000; n >= 1; n--) {
-    fps_start(fps);
-    if (rasters_on) demo_rasters_draw();
-    for (int i = part_e_active - 1; i >= 0; i--) {
-      sineline_step(line(i));
-      sineline_draw_ellipses(line(i), screen);
-    }
-    if ((n & 0xF8) == 0) {
-      const int dy = (rnd() % 5) * 8 - 16;
-      const int dx = (rnd() % 5) * 8 - 16;
-      imgfx_roll(screen, part_e_scratch, dx, dy);
-    }
-    if (scroller_on) demo_scroller_draw();
-    demo_pointer();
-    demo_draw_fps();
-    logofly_draw(logo);
-    logofly_step(logo);
-    if (parts_end_frame()) break;
+void part_e_frame(int left) {
+  if (rasters_on) demo_rasters_draw();
+  for (int i = part_e_active - 1; i >= 0; i--) {
+    sineline_step(line(i));
+    sineline_draw_ellipses(line(i), screen);
   }
+  // The screen rolls in the part's last eight frames.
+  if ((left & 0xF8) == 0) {
+    const int dy = (rnd() % 5) * 8 - 16;
+    const int dx = (rnd() % 5) * 8 - 16;
+    imgfx_roll(screen, part_e_scratch, dx, dy);
+  }
+  if (scroller_on) demo_scroller_draw();
+  demo_pointer();
+  demo_draw_fps();
+  logofly_draw(logo);
+  logofly_step(logo);
 }

@@ -10,7 +10,8 @@ extern LIST* part_e_lines;  // four SINELINE*, only the first part_e_active are 
 extern int part_e_active;   // 1..4
 extern IMG* part_e_scratch;  // work image of the roll
 
-// Init, fade-out, up to 1000 frames; the part has no exit.
-void part_e_run();
+// One frame's drawing: the part's own steps and the layers over them (left: the frames left
+// in the part, this one included).
+void part_e_frame(int left);
 // Creates the state on the first showing and re-randomises the chains every time.
 void part_e_init();

@@ -2,13 +2,33 @@
 
 #include "demo/demo.h"
 #include "demo/frame.h"
+#include "demo/part_a.h"
+#include "demo/part_b.h"
+#include "demo/part_c.h"
+#include "demo/part_d.h"
+#include "demo/part_e.h"
 #include "platform/fps.h"
 #include "platform/winkbd.h"
+
+const DEMO_PART demo_parts[demo_part_count] = {
+    {"A", part_a_init, part_a_frame, part_a_exit, 750}, {"B", part_b_init, part_b_frame, part_b_exit, 750},
+    {"C", part_c_init, part_c_frame, part_c_exit, 900}, {"D", part_d_init, part_d_frame, part_d_exit, 750},
+    {"E", part_e_init, part_e_frame, nullptr, 1000},
+};
+
+int demo_part_first_frame(int part) {
+  int first = demo_startup_frames + 1;
+  for (int i = 0; i < part; i++) first += demo_fade_frames + demo_parts[i].frames;
+  return first;
+}
+
+int demo_cycle_frames() { return demo_part_first_frame(demo_part_count) - 1; }
 
 bool parts_end_frame() {
   demo_composite();
   winkbd_read(keyboard);
   demo_handle_key(keyboard);
+  if (control & 1) return true;
   if (control & 2) {
     control &= static_cast<unsigned char>(~2);
     return true;
@@ -16,4 +36,15 @@ bool parts_end_frame() {
   fps_measure(fps);
   fps_wait(fps);
   return false;
+}
+
+void parts_run(const DEMO_PART& part) {
+  part.start();
+  demo_fade_out();
+  for (int left = part.frames; left >= 1; left--) {
+    fps_start(fps);
+    part.frame(left);
+    if (parts_end_frame()) break;
+  }
+  if (part.end) part.end();
 }

@@ -1,7 +1,33 @@
-// The steps that end every frame of a demo part.
+// The part cycle: the table of the five parts and the one loop that runs a part.
 #pragma once
 
-// Composites the frame, reads and handles one key, then either takes a pending skip
-// request (true: the part ends now, unmeasured) or measures the frame and sleeps the
-// rest of its period (false).
+// One demo part: its start routine, its frame's drawing, its end routine (null: none) and its
+// number of frames.
+struct DEMO_PART {
+  const char* name;
+  void (*start)();
+  void (*frame)(int left);  // left: the frames left in the part, this one included
+  void (*end)();
+  int frames;
+};
+
+inline constexpr int demo_part_count = 5;
+extern const DEMO_PART demo_parts[demo_part_count];
+
+// Shown frames of start-up (title, one waveform per bank pattern, sizes screen) and of the
+// fade-out that opens every part.
+inline constexpr int demo_startup_frames = 1 + 96 + 1;
+inline constexpr int demo_fade_frames = 32;
+
+// Shown-frame number (from 1) of the first frame of part `part`'s fade-out in the first cycle,
+// and the length of a cycle; a run without skips repeats the cycle after start-up.
+int demo_part_first_frame(int part);
+int demo_cycle_frames();
+
+// Start routine, fade-out, at most `frames` frames, end routine; a quit request ends the loop
+// at once.
+void parts_run(const DEMO_PART& part);
+// Composites the frame, reads and handles one key, then either takes a pending skip or quit
+// request (true: the part ends now, unmeasured) or measures the frame and sleeps the rest of
+// its period (false).
 bool parts_end_frame();

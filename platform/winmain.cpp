@@ -1,14 +1,13 @@
 #include "platform/winmain.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "demo/demo.h"
 #include "platform/win32.h"
 
 const INFO winmain_info = {{"WINMAIN ", "20150119", "WINDOWS ", info_author, "CODE    "}};
 
 unsigned char winmain_last_key = 0;
+unsigned char winmain_quit = 0;
 
 namespace {
 HINSTANCE entry_instance = nullptr;
@@ -26,7 +25,8 @@ LRESULT CALLBACK winmain_window_proc(HWND window, UINT message, WPARAM wparam, L
   switch (message) {
     case WM_DESTROY:
       PostQuitMessage(0);
-      std::exit(0);
+      winmain_quit = 1;
+      break;
     case WM_KEYDOWN:
       winmain_last_key = static_cast<unsigned char>(wparam & 0xFF);
       break;
@@ -39,12 +39,23 @@ LRESULT CALLBACK winmain_window_proc(HWND window, UINT message, WPARAM wparam, L
 intptr_t winmain_pump() {
   MSG msg;
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return 0;
+  if (msg.message == WM_QUIT) {
+    winmain_quit = 1;
+    return 0;
+  }
   TranslateMessage(&msg);
   return DispatchMessageA(&msg);
 }
 
+void winmain_wait() {
+  if (winmain_last_key || winmain_quit) return;
+  // Wakes for input already queued as well as new input; the timeout keeps a lost wake-up short.
+  MsgWaitForMultipleObjectsEx(0, nullptr, 250, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 void winmain_register(void* instance_handle) {
   HINSTANCE instance = static_cast<HINSTANCE>(instance_handle);
+  entry_instance = instance;
   WNDCLASSA wc = {};
   wc.style = CS_VREDRAW | CS_HREDRAW;
   wc.lpfnWndProc = winmain_window_proc;
@@ -57,11 +68,4 @@ void winmain_register(void* instance_handle) {
   wc.lpszMenuName = "ZELT4027";
   wc.lpszClassName = "ZELT4027";
   RegisterClassA(&wc);
-}
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  entry_instance = instance;
-  winmain_register(instance);
-  demo_main();
-  return 0;
 }

@@ -11,12 +11,16 @@ if [ ! -x "$capture" ]; then
 fi
 command -v convert >/dev/null || { echo "ImageMagick's convert is needed" >&2; exit 1; }
 
-# Shown frames of the first cycle: 1 title, 2-97 waveforms, 98 sizes screen, then each
-# part's 32-frame fade-out followed by its frames.
-declare -A pictures=(
-  [title]=1 [waveform]=40 [sizes]=98
-  [part-a]=800 [part-b]=1400 [part-c]=2200 [part-d]=3100 [part-e]=3900
-)
+# Shown frames of the first cycle: the start-up's title, a waveform and the sizes screen,
+# then a frame of each part, counted from the first frame of its fade-out (the capture
+# tool lists where each part begins).
+declare -A pictures=([title]=1 [waveform]=40 [sizes]=98)
+declare -A into_part=([A]=701 [B]=519 [C]=537 [D]=505 [E]=523)
+while read -r name first _; do
+  if [ -n "${into_part[$name]:-}" ]; then
+    pictures[part-${name,,}]=$((first + into_part[$name]))
+  fi
+done < <("$capture" --list-parts)
 last=0
 for f in "${pictures[@]}"; do [ "$f" -gt "$last" ] && last=$f; done
 

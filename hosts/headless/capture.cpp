@@ -11,21 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo.h"
+#include "demo/parts.h"
 #include "hosts/headless/headless.h"
 #include "platform/windpy.h"
+#include "platform/winmain.h"
 
 namespace {
-
-// The first full cycle: 98 start-up frames (title, 96 waveforms, sizes screen), then
-// parts A to E, each a 32-frame fade-out and its 750, 750, 900, 750 or 1000 frames.
-constexpr int cycle_frames = 98 + 5 * 32 + 750 + 750 + 900 + 750 + 1000;
-static_assert(cycle_frames == 4408);
 
 const char usage[] =
     "usage: zelt4027-capture [--frames N] [--out DIR] [--save-frames] [--save-sounds]\n"
     "                        [--wav FILE] [--video FILE] [--key FRAME:KEY]... [--mouse X,Y]\n"
-    "                        [--log FILE] [--quiet]\n"
-    "  --frames N        end after the N-th shown frame (default: one full cycle, 4408)\n"
+    "                        [--log FILE] [--quiet] [--list-parts]\n"
+    "  --frames N        end after the N-th shown frame (default: one full cycle)\n"
     "  --out DIR         where files go, created (default: capture)\n"
     "  --save-frames     every shown frame as DIR/frame-%05d.ppm\n"
     "  --save-sounds     every sound played as DIR/sound-%03d.wav\n"
@@ -36,10 +34,12 @@ const char usage[] =
     "                    shown, and the next scripted key comes at once\n"
     "  --mouse X,Y       the pointer at client coordinates X,Y (default: outside the window)\n"
     "  --log FILE        one line per platform event, in virtual milliseconds\n"
-    "  --quiet           no progress line\n";
+    "  --quiet           no progress line\n"
+    "  --list-parts      list the start-up and the parts of the first cycle: NAME FIRST SHOWN\n"
+    "                    (the first shown frame and the number of frames shown)\n";
 
 struct Options {
-  int frames = cycle_frames;
+  int frames = demo_cycle_frames();
   std::string out = "capture";
   bool save_frames = false;
   bool save_sounds = false;
@@ -58,12 +58,19 @@ int video_width = 0, video_height = 0;
 std::vector<unsigned char> picture;  // the picture on screen, RGB
 uint64_t video_frames = 0;
 bool progress = false;
-bool finished = false;
 bool write_failed = false;  // a frame or sound file could not be written
+bool video_failed = false;  // ffmpeg could not be started
 
-[[noreturn]] void bad_usage(const char* what) {
-  std::fprintf(stderr, "zelt4027-capture: %s\n%s", what, usage);
-  std::exit(2);
+int bad_usage(const std::string& what) {
+  std::fprintf(stderr, "zelt4027-capture: %s\n%s", what.c_str(), usage);
+  return 2;
+}
+
+void list_parts() {
+  std::printf("startup 1 %d\n", demo_startup_frames);
+  for (int i = 0; i < demo_part_count; i++) {
+    std::printf("%s %d %d\n", demo_parts[i].name, demo_part_first_frame(i), demo_fade_frames + demo_parts[i].frames);
+  }
 }
 
 bool parse_int(const std::string& text, long long low, long long high, long long* value) {
@@ -76,61 +83,67 @@ bool parse_int(const std::string& text, long long low, long long high, long long
   return true;
 }
 
-void parse(int argc, char** argv) {
+// Reads the command line into options: -1 to go on, otherwise the exit code.
+int parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto value = [&](const char* name) -> std::string {
-      if (i + 1 >= argc) bad_usage((std::string(name) + " needs a value").c_str());
-      return argv[++i];
-    };
+    const bool has_value = i + 1 < argc;
+    auto value = [&]() -> std::string { return has_value ? argv[++i] : std::string(); };
     long long v = 0;
     if (a == "--help" || a == "-h") {
       std::fputs(usage, stdout);
-      std::exit(0);
+      return 0;
+    } else if (a == "--list-parts") {
+      list_parts();
+      return 0;
+    } else if (!has_value && (a == "--frames" || a == "--out" || a == "--wav" || a == "--video" || a == "--log" ||
+                              a == "--key" || a == "--mouse")) {
+      return bad_usage(a + " needs a value");
     } else if (a == "--frames") {
-      if (!parse_int(value("--frames"), 1, 1000000000, &v)) bad_usage("--frames needs a whole number of at least 1");
+      if (!parse_int(value(), 1, 1000000000, &v)) return bad_usage("--frames needs a whole number of at least 1");
       options.frames = static_cast<int>(v);
     } else if (a == "--out") {
-      options.out = value("--out");
-      if (options.out.empty()) bad_usage("--out needs a directory");
+      options.out = value();
+      if (options.out.empty()) return bad_usage("--out needs a directory");
     } else if (a == "--save-frames") {
       options.save_frames = true;
     } else if (a == "--save-sounds") {
       options.save_sounds = true;
     } else if (a == "--wav") {
-      options.wav = value("--wav");
-      if (options.wav.empty()) bad_usage("--wav needs a file name");
+      options.wav = value();
+      if (options.wav.empty()) return bad_usage("--wav needs a file name");
     } else if (a == "--video") {
-      options.video = value("--video");
-      if (options.video.empty()) bad_usage("--video needs a file name");
+      options.video = value();
+      if (options.video.empty()) return bad_usage("--video needs a file name");
     } else if (a == "--log") {
-      options.log = value("--log");
-      if (options.log.empty()) bad_usage("--log needs a file name");
+      options.log = value();
+      if (options.log.empty()) return bad_usage("--log needs a file name");
     } else if (a == "--quiet") {
       options.quiet = true;
     } else if (a == "--key") {
-      const std::string k = value("--key");
+      const std::string k = value();
       const size_t colon = k.find(':');
       long long frame = 0;
       if (colon == std::string::npos || !parse_int(k.substr(0, colon), 0, 1000000000, &frame))
-        bad_usage("--key needs FRAME:KEY");
+        return bad_usage("--key needs FRAME:KEY");
       const UINT vk = headless_key_code(k.substr(colon + 1));
-      if (!vk) bad_usage("--key: KEY is a character, SPACE, ESC or a virtual-key number 1..254");
+      if (!vk) return bad_usage("--key: KEY is a character, SPACE, ESC or a virtual-key number 1..254");
       options.keys.emplace_back(static_cast<int>(frame), vk);
     } else if (a == "--mouse") {
-      const std::string m = value("--mouse");
+      const std::string m = value();
       const size_t comma = m.find(',');
       long long x = 0, y = 0;
       if (comma == std::string::npos || !parse_int(m.substr(0, comma), -100000, 100000, &x) ||
           !parse_int(m.substr(comma + 1), -100000, 100000, &y))
-        bad_usage("--mouse needs X,Y");
+        return bad_usage("--mouse needs X,Y");
       options.mouse = true;
       options.mouse_x = static_cast<int>(x);
       options.mouse_y = static_cast<int>(y);
     } else {
-      bad_usage(("unknown argument " + a).c_str());
+      return bad_usage("unknown argument " + a);
     }
   }
+  return -1;
 }
 
 std::string absolute(const std::string& path) {
@@ -221,9 +234,10 @@ void on_frame(int number, const uint32_t* pixels, int width, int height, uint32_
     }
   }
   if (!options.video.empty()) {
-    if (!video_pipe && !start_video(width, height)) {
+    if (!video_pipe && !video_failed && !start_video(width, height)) {
       std::fputs("zelt4027-capture: cannot start ffmpeg\n", stderr);
-      std::_Exit(1);
+      video_failed = true;
+      headless_stop_after(number);
     }
     emit_video_until(ms, false);
     if (width == video_width && height == video_height) {
@@ -265,10 +279,8 @@ void on_stalled(int frames_shown, uint32_t) {
 
 const HEADLESS_LISTENER listener = {on_frame, on_play, on_stop, on_key, on_sleep, on_stalled};
 
-// Runs at every normal end: frame count reached, ESC, window closed.
-void finish() {
-  if (finished) return;
-  finished = true;
+// Writes what is kept to the end (log, soundtrack, video): false when any of it failed.
+bool finish() {
   const uint32_t end = headless_now();
   show_progress(headless_frames_shown(), end, true);
   if (log_file) std::fclose(log_file);
@@ -279,7 +291,7 @@ void finish() {
     std::fprintf(stderr, "zelt4027-capture: cannot write %s\n", options.wav.c_str());
     failed = true;
   }
-  if (!options.video.empty()) {
+  if (!options.video.empty() && !video_failed) {
     if (!video_pipe && !start_video(256, 256)) failed = true;
     emit_video_until(end, true);
     if (video_pipe && pclose(video_pipe) != 0) failed = true;
@@ -296,14 +308,13 @@ void finish() {
     std::remove(wav_temp.c_str());
     if (failed) std::fprintf(stderr, "zelt4027-capture: ffmpeg could not write %s\n", options.video.c_str());
   }
-  std::fflush(stdout);
-  if (failed || write_failed) std::_Exit(1);
+  return !failed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  parse(argc, argv);
+  if (const int code = parse(argc, argv); code >= 0) return code;
   options.wav = absolute(options.wav);
   options.video = absolute(options.video);
   options.log = absolute(options.log);
@@ -345,7 +356,8 @@ int main(int argc, char** argv) {
   headless_capture_frames(options.save_frames);
   headless_feed_pauses(true);
   headless_stop_after(options.frames);
-  std::atexit(finish);
-  WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
-  return 0;
+  winmain_register(GetModuleHandleA(nullptr));
+  demo_main();
+  const bool finished = finish();
+  return finished && !write_failed && !video_failed && !headless_stalled() ? 0 : 1;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "platform/windpy.h"
@@ -13,6 +12,8 @@ const HEADLESS_LISTENER* listener = nullptr;
 uint32_t now = 0;
 int frames = 0;
 int stop_after = 0;
+bool stopped = false;  // the run is over: nothing more is shown, played or timed
+bool stalled = false;
 std::vector<HEADLESS_SOUND> sounds;
 int playing = -1;
 std::multimap<int, UINT> script;
@@ -22,7 +23,6 @@ int buttons = 0;
 bool capture_wanted = false;
 bool keep_sounds = true;
 bool feed_pauses = false;
-int idle_pumps = 0;  // pumps in a row with an empty queue and nothing shown, slept or timed
 
 // The display clears its capture switch when it opens; the first call from anything else
 // after that turns it on.
@@ -42,11 +42,21 @@ void post_script() {
   }
 }
 
+// Ends the run: the demo sees the quit message at its next pump.
+void stop_run() {
+  stopped = true;
+  windpy_capture = 0;
+  PostQuitMessage(0);
+}
+
 void present(const uint32_t* pixels, int width, int height) {
-  idle_pumps = 0;
+  if (stopped) return;
   ++frames;
   if (listener && listener->frame) listener->frame(frames, pixels, width, height, now);
-  if (stop_after > 0 && frames >= stop_after) std::exit(0);
+  if (stop_after > 0 && frames >= stop_after) {
+    stop_run();
+    return;
+  }
   post_script();
 }
 
@@ -54,17 +64,17 @@ void window(HWND, const char*, int, int, bool) {}
 
 void pump() {
   arm_capture();
-  post_script();  // keys of frame 0, before anything was shown
-  if (!feed_pauses) return;
-  if (winapi_queue_length() != 0 || !winapi_main_window()) {
-    idle_pumps = 0;
-    return;
-  }
-  if (++idle_pumps < 2) return;
-  idle_pumps = 0;
+  if (!stopped) post_script();  // keys of frame 0, before anything was shown
+}
+
+// The demo waits in its pause loop, where no frame is shown that could release a key.
+void wait(DWORD) {
+  if (stopped || !feed_pauses || !winapi_main_window()) return;
   if (script.empty()) {
+    stalled = true;
     if (listener && listener->stalled) listener->stalled(frames, now);
-    std::exit(1);
+    stop_run();
+    return;
   }
   const UINT vk = script.begin()->second;
   script.erase(script.begin());
@@ -73,20 +83,20 @@ void pump() {
 }
 
 DWORD ticks() {
-  idle_pumps = 0;
   arm_capture();
   return now;
 }
 
 void sleep(DWORD ms) {
-  idle_pumps = 0;
   arm_capture();
+  if (stopped) return;
   if (listener && listener->sleep) listener->sleep(now, ms);
   now += ms;
 }
 
 void play(const WINAPI_SOUND& s) {
   arm_capture();
+  if (stopped) return;
   HEADLESS_SOUND h;
   h.ms = now;
   h.stop = false;
@@ -108,6 +118,7 @@ void play(const WINAPI_SOUND& s) {
 
 void stop() {
   arm_capture();
+  if (stopped) return;
   HEADLESS_SOUND h;
   h.ms = now;
   h.stop = true;
@@ -128,7 +139,7 @@ int get_buttons() { return buttons; }
 
 void cursor(bool) { arm_capture(); }
 
-const WINAPI_HOST headless_host = {present, window, pump, ticks, sleep, play, stop, pointer, get_buttons, cursor};
+const WINAPI_HOST headless_host = {present, window, pump, ticks, sleep, play, stop, pointer, get_buttons, cursor, wait};
 
 void put32(std::FILE* f, uint32_t v) {
   const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
@@ -147,6 +158,8 @@ void headless_start(const HEADLESS_LISTENER* l) {
   now = 0;
   frames = 0;
   stop_after = 0;
+  stopped = false;
+  stalled = false;
   sounds.clear();
   playing = -1;
   script.clear();
@@ -155,13 +168,13 @@ void headless_start(const HEADLESS_LISTENER* l) {
   capture_wanted = false;
   keep_sounds = true;
   feed_pauses = false;
-  idle_pumps = 0;
   winapi_start(&headless_host);
 }
 
 uint32_t headless_now() { return now; }
 void headless_set_clock(uint32_t ms) { now = ms; }
 int headless_frames_shown() { return frames; }
+bool headless_stalled() { return stalled; }
 const std::vector<HEADLESS_SOUND>& headless_sounds() { return sounds; }
 int headless_playing() { return playing; }
 void headless_key_after(int frame, UINT vk) { script.emplace(frame, vk); }

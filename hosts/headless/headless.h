@@ -45,12 +45,14 @@ void headless_set_buttons(int buttons);
 void headless_keep_sounds(bool on);
 // Switches the display's frame capture on as soon as the display exists.
 void headless_capture_frames(bool on);
-// While on, a demo that waits in its pause loop (pumping twice with nothing shown, slept or
-// timed in between) gets the next scripted key at once: no frame can be shown to release it.
-// With no key left, the stalled listener runs and the process ends with exit code 1.
+// While on, a demo that waits in its pause loop gets the next scripted key at once: no frame
+// can be shown to release it. With no key left, the stalled listener runs and the run ends.
 void headless_feed_pauses(bool on);
-// Ends the process with exit code 0 right after shown frame `frame` (0: never).
+// Ends the run right after shown frame `frame` (0: never): a quit message ends the demo at its
+// next pump, and nothing it shows, plays or sleeps after that frame is recorded.
 void headless_stop_after(int frame);
+// Whether the run ended in a pause that no scripted key was left to end.
+bool headless_stalled();
 
 // The soundtrack as heard from virtual time 0 to end_ms: each sound from its start until
 // the next play or stop, looping when it was played in a loop.

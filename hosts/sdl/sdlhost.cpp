@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo.h"
 #include "hosts/winapi/host.h"
+#include "platform/winmain.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ int client_width = 0, client_height = 0;
 bool pointer_inside = false;
 int pointer_x = 0, pointer_y = 0;
 int mouse_buttons = 0;
+bool window_failed = false;  // no window or renderer: the demo is asked to end at once
 
 // Sound: the current loop, in the device's format, read by the audio thread.
 SDL_AudioDeviceID audio = 0;
@@ -138,15 +141,16 @@ void window_changed(HWND, const char* title, int width, int height, bool visible
   if (!window) {
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                               height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (!window) {
-      std::fprintf(stderr, "zelt4027: cannot open a window: %s\n", SDL_GetError());
-      std::exit(2);
+    if (window) {
+      renderer = SDL_CreateRenderer(window, -1, 0);
+      if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-      std::fprintf(stderr, "zelt4027: cannot draw into the window: %s\n", SDL_GetError());
-      std::exit(2);
+      std::fprintf(stderr, "zelt4027: cannot %s: %s\n", window ? "draw into the window" : "open a window",
+                   SDL_GetError());
+      window_failed = true;
+      PostQuitMessage(2);
+      return;
     }
   }
   if (width != client_width || height != client_height) {
@@ -322,46 +326,42 @@ int buttons() { return mouse_buttons; }
 
 void cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-const WINAPI_HOST sdl_host = {present, window_changed, pump, ticks, sleep, play, stop, pointer, buttons, cursor};
+void wait(DWORD ms) { SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<DWORD>(ms, 1000))); }
 
-void parse(int argc, char** argv) {
+const WINAPI_HOST sdl_host = {present, window_changed, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
+
+int bad_usage(const std::string& what) {
+  std::fprintf(stderr, "zelt4027: %s\n%s", what.c_str(), usage);
+  return 2;
+}
+
+// Reads the command line: -1 to go on, otherwise the exit code.
+int parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::fputs(usage, stdout);
-      std::exit(0);
+      return 0;
     } else if (a == "--fullscreen") {
       fullscreen = true;
     } else if (a == "--no-sound") {
       sound_wanted = false;
     } else if (a == "--scale") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "zelt4027: --scale needs a whole number from 1 to 32\n%s", usage);
-        std::exit(2);
-      }
       char* end = nullptr;
-      const long v = std::strtol(argv[++i], &end, 10);
-      if (*end || v < 1 || v > 32) {
-        std::fprintf(stderr, "zelt4027: --scale needs a whole number from 1 to 32\n%s", usage);
-        std::exit(2);
-      }
+      const long v = i + 1 < argc ? std::strtol(argv[++i], &end, 10) : 0;
+      if (!end || *end || v < 1 || v > 32) return bad_usage("--scale needs a whole number from 1 to 32");
       scale = static_cast<int>(v);
     } else {
-      std::fprintf(stderr, "zelt4027: unknown argument %s\n%s", a.c_str(), usage);
-      std::exit(2);
+      return bad_usage("unknown argument " + a);
     }
   }
-}
-
-void quit_sdl() {
-  if (audio) SDL_CloseAudioDevice(audio);
-  SDL_Quit();
+  return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  parse(argc, argv);
+  if (const int code = parse(argc, argv); code >= 0) return code;
   SDL_SetHint(SDL_HINT_APP_NAME, "ZELT4027");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -378,9 +378,11 @@ int main(int argc, char** argv) {
     std::fputs("zelt4027: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)\n", stderr);
     return 2;
   }
-  std::atexit(quit_sdl);
   open_audio();
   winapi_start(&sdl_host);
-  WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
-  return 0;
+  winmain_register(GetModuleHandleA(nullptr));
+  demo_main();
+  if (audio) SDL_CloseAudioDevice(audio);
+  SDL_Quit();
+  return window_failed ? 2 : 0;
 }

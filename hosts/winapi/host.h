@@ -33,6 +33,8 @@ struct WINAPI_HOST {
   bool (*pointer)(int* x, int* y);
   int (*buttons)();  // bit 0 left, bit 1 right, bit 2 middle
   void (*cursor)(bool shown);
+  // Block until host input may be waiting or ms pass (the queue is empty when it is called).
+  void (*wait)(DWORD ms);
 };
 
 // Installs the back end (null: a silent host whose clock stands still). Also resets the

@@ -43,9 +43,10 @@ void no_stop() {}
 bool no_pointer(int*, int*) { return false; }
 int no_buttons() { return 0; }
 void no_cursor(bool) {}
+void no_wait(DWORD) {}
 
-const WINAPI_HOST silent_host = {no_present, no_window, no_pump, no_ticks, no_sleep,
-                                 no_play,    no_stop,   no_pointer, no_buttons, no_cursor};
+const WINAPI_HOST silent_host = {no_present, no_window,  no_pump,    no_ticks,  no_sleep, no_play,
+                                 no_stop,    no_pointer, no_buttons, no_cursor, no_wait};
 
 const WINAPI_HOST* host = &silent_host;
 WINAPI_GEOMETRY geometry = {1024, 768, 4, 4, 19};
@@ -370,6 +371,14 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM, LPARAM) {
 }
 
 void WINAPI PostQuitMessage(int exit_code) { PostMessageA(nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0); }
+
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD, const HANDLE*, DWORD ms, DWORD, DWORD flags) {
+  host->pump();
+  if (!queue.empty() && (flags & MWMO_INPUTAVAILABLE)) return WAIT_OBJECT_0;
+  host->wait(ms);
+  host->pump();
+  return queue.empty() ? WAIT_TIMEOUT : WAIT_OBJECT_0;
+}
 
 UINT WINAPI MapVirtualKeyA(UINT code, UINT map_type) {
   if (map_type != MAPVK_VK_TO_CHAR) return 0;

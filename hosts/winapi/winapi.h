@@ -208,8 +208,13 @@ struct BITMAPINFO {
 #define SND_MEMORY 0x0004
 #define SND_LOOP 0x0008
 
-// The entry point the back end's main() calls.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
+// Waiting for input.
+typedef void* HANDLE;
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_TIMEOUT 0x00000102u
+#define QS_ALLINPUT 0x04FFu
+#define MWMO_INPUTAVAILABLE 0x0004u
 
 // kernel32
 HMODULE WINAPI GetModuleHandleA(LPCSTR name);
@@ -238,6 +243,9 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 void WINAPI PostQuitMessage(int exit_code);
+// With no handles: WAIT_OBJECT_0 once a message is queued (MWMO_INPUTAVAILABLE: also one that
+// was already there), WAIT_TIMEOUT after ms.
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD ms, DWORD wake_mask, DWORD flags);
 UINT WINAPI MapVirtualKeyA(UINT code, UINT map_type);
 BOOL WINAPI GetCursorPos(POINT* point);
 int WINAPI ShowCursor(BOOL show);

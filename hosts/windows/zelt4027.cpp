@@ -1,2 +1,11 @@
-// ZELT4027.exe: the entry point WinMain is platform/winmain.cpp; everything else is the
-// demo and the modules it uses, on the real Win32 API.
+// ZELT4027.exe: the entry point on the real Win32 API.
+#include <windows.h>
+
+#include "demo/demo.h"
+#include "platform/winmain.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  winmain_register(instance);
+  demo_main();
+  return 0;
+}

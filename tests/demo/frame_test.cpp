@@ -146,13 +146,11 @@ TEST_F(FrameTest, OtherKeysChangeNothing) {
   }
 }
 
-TEST_F(FrameTest, EscapeFadesOutAndEndsWithCodeZero) {
-  EXPECT_EXIT(
-      {
-        img_clear(screen, 0xFFFFFF);
-        press(27);
-      },
-      ::testing::ExitedWithCode(0), "");
+TEST_F(FrameTest, EscapeFadesOutAndRequestsTheEnd) {
+  img_clear(screen, 0xFFFFFF);
+  press(27);
+  EXPECT_EQ(control & 1, 1);
+  EXPECT_EQ(screen->pixels[0], 0u);
 }
 
 TEST_F(FrameTest, FadeOutDarkensToBlack) {

@@ -15,7 +15,7 @@
 #include "gfx/seg2d.h"
 #include "gfx/sineline.h"
 #include "platform/fps.h"
-#include "tests/demo/part_fixture.h"
+#include "part_fixture.h"
 
 namespace {
 

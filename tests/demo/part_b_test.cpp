@@ -7,7 +7,7 @@
 #include "core/sine.h"
 #include "demo/demo.h"
 #include "gfx/img.h"
-#include "tests/demo/part_fixture.h"
+#include "part_fixture.h"
 
 namespace {
 

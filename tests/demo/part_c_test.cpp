@@ -12,7 +12,7 @@
 #include "gfx/logofly.h"
 #include "gfx/raster.h"
 #include "gfx/rgb888.h"
-#include "tests/demo/part_fixture.h"
+#include "part_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "gfx/img.h"
 #include "gfx/vec2d.h"
 #include "platform/fps.h"
-#include "tests/demo/part_fixture.h"
+#include "part_fixture.h"
 
 namespace {
 

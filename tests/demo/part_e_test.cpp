@@ -9,7 +9,7 @@
 #include "gfx/font.h"
 #include "gfx/img.h"
 #include "gfx/sineline.h"
-#include "tests/demo/part_fixture.h"
+#include "part_fixture.h"
 
 namespace {
 

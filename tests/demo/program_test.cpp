@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "assets/embedded.h"
+#include "demo/parts.h"
 #include "gfx/img.h"
 #include "gfx/lfont.h"
 #include "gfx/obj2d.h"
@@ -27,15 +28,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int W = 256, H = 256;
-constexpr int kStartup = 98;
-// First frame of each part's fade-out and of its frame loop in the first cycle.
+constexpr int kStartup = demo_startup_frames;
+// First frame of each part's fade-out and of its frame loop in the first cycle, from the part table.
 struct PartFrames {
   char name;
   int fade, first, count;
 };
-constexpr PartFrames kParts[] = {{'A', 99, 131, 750},   {'B', 881, 913, 750},  {'C', 1663, 1695, 900},
-                                 {'D', 2595, 2627, 750}, {'E', 3377, 3409, 1000}};
-constexpr int kCycle = 4408;
+const std::vector<PartFrames> kParts = [] {
+  std::vector<PartFrames> parts;
+  for (int i = 0; i < demo_part_count; i++) {
+    const int fade = demo_part_first_frame(i);
+    parts.push_back({demo_parts[i].name[0], fade, fade + demo_fade_frames, demo_parts[i].frames});
+  }
+  return parts;
+}();
+const int kCycle = demo_cycle_frames();
 
 // ZELT_CAPTURE names the tool; otherwise it is the one of this build tree.
 std::string capture_tool() {

@@ -58,16 +58,47 @@ TEST(Headless, APauseLoopGetsTheNextScriptedKeyAtOnce) {
   CreateWindowExA(0, "P", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   headless_key_after(7, 'P');
   MSG msg;
-  // A frame loop reads the clock between its pumps: the key waits for its frame.
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    GetTickCount();
-  }
-  // Two pumps with nothing in between: the demo is paused and no frame can come.
-  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  // A frame loop pumps without waiting: the key waits for its frame.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  // The pause loop waits, and no frame can come: the key is handed over at once.
+  EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE), WAIT_OBJECT_0);
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.wParam, static_cast<WPARAM>('P'));
   EXPECT_EQ(headless_frames_shown(), 0);
+  EXPECT_EQ(GetTickCount(), 0u);
+  // No key left to end the pause: the run stalls and ends with a quit message.
+  EXPECT_FALSE(headless_stalled());
+  EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE), WAIT_OBJECT_0);
+  EXPECT_TRUE(headless_stalled());
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+}
+
+TEST(Headless, TheFrameLimitEndsTheRunWithAQuitMessage) {
+  headless_start();
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = plain_proc;
+  wc.lpszClassName = "L";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, "L", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  headless_stop_after(2);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 1;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  const unsigned char pixel[4] = {};
+  for (int i = 0; i < 3; ++i) {
+    SetDIBitsToDevice(GetDC(w), 0, 0, 1, 1, 0, 0, 0, 1, pixel, &info, DIB_RGB_COLORS);
+    Sleep(20);
+  }
+  // Nothing after the second frame counts: no frame, no time.
+  EXPECT_EQ(headless_frames_shown(), 2);
+  EXPECT_EQ(GetTickCount(), 20u);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
 }
 
 TEST(Headless, OnlySleepMovesTheClock) {

@@ -17,6 +17,7 @@ struct Pump : ::testing::Test {
     window = static_cast<HWND>(windpy_window());
     ASSERT_NE(window, nullptr);
     winmain_last_key = 0;
+    winmain_quit = 0;
   }
   void TearDown() override { windpy_free(&display); }
 };
@@ -57,14 +58,34 @@ TEST_F(Pump, RegisteredClassIsTheDemosOwn) {
   EXPECT_EQ(RegisterClassA(&again), 0);
 }
 
-TEST_F(Pump, ClosingTheWindowEndsTheProcessWithExitCodeZero) {
-  EXPECT_EXIT(
-      {
-        winapi_post_close();
-        winmain_pump();
-        std::exit(3);
-      },
-      ::testing::ExitedWithCode(0), "");
+TEST_F(Pump, ClosingTheWindowOrAQuitMessageEndsTheDemo) {
+  winapi_post_close();
+  winmain_pump();
+  EXPECT_EQ(winmain_quit, 1);
+  EXPECT_EQ(winapi_main_window(), nullptr);
+  // The window's destruction also posted the quit message, which ends it by itself.
+  winmain_quit = 0;
+  winmain_pump();
+  EXPECT_EQ(winmain_quit, 1);
+  EXPECT_EQ(winapi_queue_length(), 0u);
+}
+
+TEST_F(Pump, WaitReturnsAtOnceWhenSomethingIsWaitingAndOtherwiseAsksTheHost) {
+  headless_feed_pauses(true);
+  headless_key_after(50, 'B');
+  // A queued message, or a key not yet read: no wait, and the script is untouched.
+  PostMessageA(window, WM_KEYUP, 'A', 0);
+  winmain_wait();
+  winmain_pump();
+  winmain_last_key = 'A';
+  winmain_wait();
+  EXPECT_EQ(winapi_queue_length(), 0u);
+  // Nothing waiting: the headless host hands over the next scripted key.
+  winmain_last_key = 0;
+  winmain_wait();
+  EXPECT_EQ(winapi_queue_length(), 1u);
+  winmain_pump();
+  EXPECT_EQ(winmain_last_key, 'B');
 }
 
 }  // namespace
