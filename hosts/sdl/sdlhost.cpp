@@ -13,14 +13,16 @@
 #include "demo/demo.h"
 #include "hosts/winapi/host.h"
 #include "platform/winmain.h"
+#include "version.h"
 
 namespace {
 
 const char usage[] =
-    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--help]\n"
+    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--help] [--version]\n"
     "  --scale N      show each pixel as N x N pixels (default: the largest that fits, at least 2)\n"
     "  --fullscreen   start in fullscreen (F11 or Alt+Enter toggles)\n"
     "  --no-sound     run silent\n"
+    "  --version      print the version and end\n"
     "Keys go to the demo; F11 and Alt+Enter are the window's own.\n";
 
 int scale = 0;
@@ -341,6 +343,9 @@ int parse(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::fputs(usage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::puts("zelt4027 " ZELT_VERSION);
       return 0;
     } else if (a == "--fullscreen") {
       fullscreen = true;
