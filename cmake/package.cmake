@@ -4,13 +4,13 @@ set(zelt_maintainer "ZELT <zelt4027@zelt.invalid>")
 set(CPACK_PACKAGE_VENDOR "ZELT")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual demo rendered in software")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  configure_file(hosts/windows/README.txt.in "${PROJECT_BINARY_DIR}/README.txt" @ONLY)
+  # Text files with Windows line ends.
+  configure_file(hosts/windows/README.txt.in "${PROJECT_BINARY_DIR}/package/README.txt" @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE "${PROJECT_BINARY_DIR}/package/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS ZELT4027 RUNTIME DESTINATION .)
-  install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
-  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+  install(FILES "${PROJECT_BINARY_DIR}/package/README.txt" "${PROJECT_BINARY_DIR}/package/LICENSE.txt" DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "ZELT4027-${PROJECT_VERSION}-win32")
   include(CPack)
@@ -74,6 +74,8 @@ install(FILES README.md "${PROJECT_BINARY_DIR}/package/copyright" "${PROJECT_BIN
   DESTINATION "${zelt_docdir}")
 
 set(CPACK_GENERATOR DEB TGZ)
+# Stripped here (ZELT4027.exe is linked stripped already: stripping it again would change it).
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_FILE_NAME "zelt4027-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
 set(CPACK_PACKAGE_CONTACT "${zelt_maintainer}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

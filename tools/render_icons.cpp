@@ -2,7 +2,8 @@
 // black square, the demo's screen. The build runs it:
 //   render_icons DIR
 // writes DIR/hicolor/NxN/apps/zelt4027.png for N = 16, 32, 48, 64, 128 and 256, and
-// DIR/zelt4027.ico with the 16, 32, 48 and 256 pixel pictures for the Windows program.
+// DIR/zelt4027.ico with the 16, 32 and 48 pixel pictures for the Windows program (the
+// classic sizes: a 256 pixel picture would add 260 kB to it).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +19,7 @@
 namespace {
 
 const int png_sizes[] = {16, 32, 48, 64, 128, 256};
-const int ico_sizes[] = {16, 32, 48, 256};
+const int ico_sizes[] = {16, 32, 48};
 
 // How much of source pixel s (of n, each `to` units wide) falls into target pixel t (of
 // `to`, each n units wide): the overlap of [s * to, (s + 1) * to) and [t * n, (t + 1) * n).
