@@ -1,0 +1,27 @@
+# The first cycle's frames and soundtrack match the checked-in hashes of golden.sha256
+# (rewritten only by tools/update-golden.sh).
+source "$ZELT_E2E/lib.sh"
+work_dir
+
+table="$ZELT_E2E/golden.sha256"
+"$ZELT_CAPTURE" --save-frames --out out --wav out/soundtrack.wav --quiet 2>capture.err ||
+  fail "the capture failed: $(cat capture.err)"
+
+checked=0
+differ=()
+while read -r want name; do
+  case "$want" in '#'* | '') continue ;; esac
+  checked=$((checked + 1))
+  if [ ! -f "out/$name" ]; then
+    differ+=("$name (missing)")
+  elif [ "$(sha256sum <"out/$name" | cut -d' ' -f1)" != "$want" ]; then
+    differ+=("$name")
+    cp "out/$name" "differs-$name"
+  fi
+done <"$table"
+# The frames take most of a gigabyte; only those that differ are kept, beside out/.
+rm -rf out
+[ "$checked" -gt 0 ] || fail "$table lists nothing"
+[ ${#differ[@]} = 0 ] ||
+  fail "${#differ[@]} of $checked differ from $table: ${differ[*]} (copies in $ZELT_WORK)"
+echo "ok: all $checked hashes match"
