@@ -6,6 +6,7 @@
 # usage: tools/update-golden.sh [CAPTURE_BINARY]   (default: build/linux/zelt4027-capture)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/e2e/golden.sh
 table=tests/e2e/golden.sha256
 capture="${1:-build/linux/zelt4027-capture}"
 if [ $# = 0 ]; then
@@ -22,8 +23,8 @@ while IFS= read -r line; do
     '#'* | '') echo "$line" ;;
     *)
       name="${line##* }"
-      [ -f "$tmp/out/$name" ] || { echo "the capture wrote no $name" >&2; exit 1; }
-      echo "$(sha256sum <"$tmp/out/$name" | cut -d' ' -f1)  $name"
+      hash=$(golden_hash "$tmp/out" "$name") || { echo "the capture wrote no $name" >&2; exit 1; }
+      echo "$hash  $name"
       ;;
   esac
 done <"$table" >"$tmp/table"

@@ -1,6 +1,7 @@
 # The first cycle's frames and soundtrack match the checked-in hashes of golden.sha256
 # (rewritten only by tools/update-golden.sh).
 source "$ZELT_E2E/lib.sh"
+source "$ZELT_E2E/golden.sh"
 work_dir
 
 table="$ZELT_E2E/golden.sha256"
@@ -12,9 +13,11 @@ differ=()
 while read -r want name; do
   case "$want" in '#'* | '') continue ;; esac
   checked=$((checked + 1))
-  if [ ! -f "out/$name" ]; then
+  if ! have=$(golden_hash out "$name" 2>/dev/null); then
     differ+=("$name (missing)")
-  elif [ "$(sha256sum <"out/$name" | cut -d' ' -f1)" != "$want" ]; then
+  elif [ "$name" = all-frames ]; then
+    [ "$have" = "$want" ] || differ+=("all-frames (one frame or more of the cycle)")
+  elif [ "$have" != "$want" ]; then
     differ+=("$name")
     cp "out/$name" "differs-$name"
   fi
