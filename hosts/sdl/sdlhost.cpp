@@ -291,6 +291,8 @@ void play(const WINAPI_SOUND& s) {
     stop();
     return;
   }
+  const size_t wav_frame_bytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(wav_format.format) / 8) * wav_format.channels;
+  const size_t wav_frames = wav_frame_bytes ? length / wav_frame_bytes : 0;
   std::vector<Uint8> converted;
   SDL_AudioCVT cvt;
   const int needed = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, device_format.format,
@@ -309,9 +311,13 @@ void play(const WINAPI_SOUND& s) {
     converted.assign(buffer, buffer + length);
   }
   SDL_FreeWAV(buffer);
+  // The sample frame to begin with, at the device's rate.
+  const size_t frame_bytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(device_format.format) / 8) * device_format.channels;
+  const size_t frames = frame_bytes ? converted.size() / frame_bytes : 0;
+  const size_t start = wav_frames ? static_cast<size_t>(static_cast<uint64_t>(s.start_frame) * frames / wav_frames) : 0;
   SDL_LockAudioDevice(audio);
   sound_data.swap(converted);
-  sound_position = 0;
+  sound_position = std::min(start, frames) * frame_bytes;
   sound_loop = s.loop;
   SDL_UnlockAudioDevice(audio);
 }
