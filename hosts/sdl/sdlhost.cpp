@@ -11,21 +11,26 @@
 #include <vector>
 
 #include "demo/demo.h"
+#include "demo/parts.h"
 #include "hosts/winapi/host.h"
 #include "platform/winmain.h"
 
 namespace {
 
 const char usage[] =
-    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--help]\n"
+    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--start AT] [--help]\n"
     "  --scale N      show each pixel as N x N pixels (default: the largest that fits, at least 2)\n"
     "  --fullscreen   start in fullscreen (F11 or Alt+Enter toggles)\n"
     "  --no-sound     run silent\n"
+    "  --start AT     begin at shown frame AT (from 1) or at a part: A to E, or B2, C3, ... for a\n"
+    "                 part of a later cycle; what comes before is computed unseen, so the picture\n"
+    "                 and the music are those of a run from the start\n"
     "Keys go to the demo; F11 and Alt+Enter are the window's own.\n";
 
 int scale = 0;
 bool fullscreen = false;
 bool sound_wanted = true;
+int start_frame = 1;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -357,6 +362,11 @@ int parse(int argc, char** argv) {
       const long v = i + 1 < argc ? std::strtol(argv[++i], &end, 10) : 0;
       if (!end || *end || v < 1 || v > 32) return bad_usage("--scale needs a whole number from 1 to 32");
       scale = static_cast<int>(v);
+    } else if (a == "--start") {
+      start_frame = i + 1 < argc ? demo_part_frame(argv[++i]) : 0;
+      if (!start_frame)
+        return bad_usage("--start needs a frame number from 1, or a part A to E with its cycle's number for a later "
+                         "cycle (B2)");
     } else {
       return bad_usage("unknown argument " + a);
     }
@@ -386,6 +396,7 @@ int main(int argc, char** argv) {
   }
   open_audio();
   winapi_start(&sdl_host);
+  winapi_fast_forward(start_frame);
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   if (audio) SDL_CloseAudioDevice(audio);
