@@ -16,13 +16,14 @@
 #include "hosts/headless/headless.h"
 #include "platform/windpy.h"
 #include "platform/winmain.h"
+#include "version.h"
 
 namespace {
 
 const char usage[] =
     "usage: zelt4027-capture [--frames N] [--out DIR] [--save-frames] [--save-sounds]\n"
     "                        [--wav FILE] [--video FILE] [--key FRAME:KEY]... [--mouse X,Y]\n"
-    "                        [--log FILE] [--quiet] [--list-parts]\n"
+    "                        [--log FILE] [--quiet] [--list-parts] [--version]\n"
     "  --frames N        end after the N-th shown frame (default: one full cycle)\n"
     "  --out DIR         where files go, created (default: capture)\n"
     "  --save-frames     every shown frame as DIR/frame-%05d.ppm\n"
@@ -36,7 +37,8 @@ const char usage[] =
     "  --log FILE        one line per platform event, in virtual milliseconds\n"
     "  --quiet           no progress line\n"
     "  --list-parts      list the start-up and the parts of the first cycle: NAME FIRST SHOWN\n"
-    "                    (the first shown frame and the number of frames shown)\n";
+    "                    (the first shown frame and the number of frames shown)\n"
+    "  --version         print the version and end\n";
 
 struct Options {
   int frames = demo_cycle_frames();
@@ -95,6 +97,9 @@ int parse(int argc, char** argv) {
       return 0;
     } else if (a == "--list-parts") {
       list_parts();
+      return 0;
+    } else if (a == "--version") {
+      std::puts("zelt4027-capture " ZELT_VERSION);
       return 0;
     } else if (!has_value && (a == "--frames" || a == "--out" || a == "--wav" || a == "--video" || a == "--log" ||
                               a == "--key" || a == "--mouse")) {
