@@ -522,6 +522,10 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
   if (h.biCompression != BI_RGB || (h.biBitCount != 24 && h.biBitCount != 32) || h.biWidth <= 0 ||
       h.biHeight == 0 || colour_use != DIB_RGB_COLORS)
     return 0;
+  if (forward.frame && skipped.frames + 1 < forward.frame) {  // not drawn: nothing reads it before the handover
+    ++skipped.frames;
+    return static_cast<int>(lines);
+  }
   const int64_t dib_width = h.biWidth;
   const bool bottom_up = h.biHeight > 0;
   const int64_t dib_height = bottom_up ? static_cast<int64_t>(h.biHeight) : -static_cast<int64_t>(h.biHeight);
@@ -554,13 +558,7 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
     }
     out[i] = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
   }
-  if (forward.frame) {
-    if (skipped.frames + 1 < forward.frame) {
-      ++skipped.frames;
-      return static_cast<int>(lines);
-    }
-    take_over();
-  }
+  if (forward.frame) take_over();
   host->present(w->client.data(), w->client_width, w->client_height);
   return static_cast<int>(lines);
 }

@@ -274,9 +274,9 @@ TEST_F(Winapi, FastForwardRunsUnseenAndUnheardUntilItsFrame) {
   Sleep(10);
   show(window, 0x222222);
   Sleep(13);
-  // Computed, kept from the back end: no frames, sounds, time or input reach it.
+  // Nothing reaches the back end: no frames (not even in the client area), sounds, time or input.
   int w = 0, h = 0;
-  EXPECT_EQ(winapi_client_pixels(window, &w, &h)[0], 0x222222u);
+  EXPECT_EQ(winapi_client_pixels(window, &w, &h)[0], 0u);
   EXPECT_EQ(GetTickCount(), 123u);
   EXPECT_EQ(headless_frames_shown(), 2);
   EXPECT_TRUE(headless_sounds().empty());
@@ -293,6 +293,7 @@ TEST_F(Winapi, FastForwardRunsUnseenAndUnheardUntilItsFrame) {
   // after it began (44 100 Hz: samples 4410 and 5424 of the clock), in its 1000-sample loop.
   show(window, 0x333333);
   EXPECT_FALSE(winapi_fast_forwarding());
+  EXPECT_EQ(winapi_client_pixels(window, &w, &h)[0], 0x333333u);
   EXPECT_EQ(headless_frames_shown(), 3);
   ASSERT_EQ(headless_sounds().size(), 1u);
   EXPECT_EQ(headless_sounds()[0].ms, 123u);
