@@ -63,7 +63,7 @@ char arrow_tag;
 // would be playing.
 struct FastForward {
   int frame;
-  DWORD now;
+  DWORD origin, now;                 // the clock at the start and now
   std::vector<unsigned char> image;  // empty: silent
   bool loop;
   DWORD start;                       // when it was played
@@ -151,7 +151,8 @@ void stop_sound() {
 }
 
 // Ends the fast-forward: the host's clock takes over where the virtual one is, and the current
-// sound plays from the sample it has reached (sample n sounds at rate * n / 1000 ms of the clock).
+// sound plays from the sample it has reached. Sample n of the clock sounds n * 1000 / rate ms
+// after its start, as on the headless back end, whose clock starts at 0.
 void take_over() {
   const DWORD now = forward.now;
   forward.frame = 0;
@@ -159,7 +160,8 @@ void take_over() {
   WINAPI_SOUND s;
   if (forward.image.empty() || !winapi_parse_wave(forward.image.data(), forward.image.size(), &s)) return;
   const size_t frames = s.data_size / (static_cast<size_t>(s.channels) * (s.bits / 8));
-  const uint64_t start = forward.start, end = start + static_cast<DWORD>(now - forward.start);
+  const uint64_t start = static_cast<DWORD>(forward.start - forward.origin);
+  const uint64_t end = static_cast<DWORD>(now - forward.origin);
   const uint64_t reached = end * s.rate / 1000 - start * s.rate / 1000;
   if (frames == 0 || (!forward.loop && reached >= frames)) return;
   s.loop = forward.loop;
@@ -189,7 +191,7 @@ void winapi_fast_forward(int frame) {
   skipped = {};
   if (frame <= 1) return;
   forward.frame = frame;
-  forward.now = host->ticks();
+  forward.origin = forward.now = host->ticks();
 }
 
 bool winapi_fast_forwarding() { return forward.frame != 0; }

@@ -11,9 +11,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # $1: where to start, $2: its frame number. Sets shown (the first frame the window showed) and
 # waited (seconds from the launch to that screenshot).
 start_at() {
-  local started pid id blank i
-  "$ZELT_CAPTURE" --from "$2" --frames $(($2 + 150)) --out "ref$2" --save-frames --wav "ref$2/track.wav" --quiet ||
-    fail "capture --from $2 failed"
+  local started pid id blank i n mouse
   started=$(date +%s.%N)
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$PWD/audio$2.raw" "$ZELT_SDL" --scale 1 --start "$1" >"sdl$2.out" 2>"sdl$2.err" &
   pid=$!
@@ -26,21 +24,32 @@ start_at() {
     [ "$(md5sum <"shot$2.rgb")" != "$blank" ] && break
   done
   waited=$(awk -v s="$started" -v n="$(date +%s.%N)" 'BEGIN { printf "%.2f", n - s }')
-  shown=$(matching_frame "shot$2.rgb" "ref$2") || fail "--start $1: the window's first picture is none of frames $2-$(($2 + 150))"
+  mouse=$(pointer_in "$id")
   sleep 1.5
   kill "$pid"
   wait "$pid" || true
+  # The pointer is away while the demo fast-forwards, then where X has it (it cannot be moved
+  # in Xvfb): the frames of a capture with the pointer there from the start, from frame $2 on.
+  "$ZELT_CAPTURE" --frames $(($2 + 150)) --mouse "$mouse" --out "ref$2" --save-frames --wav "ref$2/track.wav" \
+    --log "ref$2/log" --quiet || fail "capture of $(($2 + 150)) frames failed"
+  for i in "ref$2"/frame-*.ppm; do
+    n=${i##*frame-}
+    [ $((10#${n%.ppm})) -ge "$2" ] || rm "$i"
+  done
+  shown=$(matching_frame "shot$2.rgb" "ref$2") || fail "--start $1: the window's first picture is none of frames $2-$(($2 + 150))"
   # What the device played: silence while the demo fast-forwarded, then the soundtrack from
   # frame $2's moment on, sample for sample (one second of it).
-  python3 - "audio$2.raw" "ref$2/track.wav" <<'PY' || fail "--start $1: the sound device did not start with the soundtrack of frame $2"
+  python3 - "audio$2.raw" "ref$2/track.wav" "$(awk -v f="$2" '$2 == "show" && $3 == f { print $1 }' "ref$2/log")" <<'PY' ||
 import sys
 played = open(sys.argv[1], 'rb').read()
 track = open(sys.argv[2], 'rb').read()
 track = track[track.find(b'data') + 8:]
-second = track[:2 * 44100]
-at = played.find(second)
-sys.exit(0 if len(second) == 2 * 44100 and at >= 0 and at % 2 == 0 and not any(played[:at]) else 1)
+at = int(sys.argv[3]) * 441 // 10  # the soundtrack's sample as the frame is shown
+second = track[2 * at:2 * (at + 44100)]
+start = played.find(second)
+sys.exit(0 if len(second) == 2 * 44100 and start >= 0 and start % 2 == 0 and not any(played[:start]) else 1)
 PY
+    fail "--start $1: the sound device did not start with the soundtrack of frame $2"
 }
 
 start_at D 2595

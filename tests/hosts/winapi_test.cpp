@@ -327,19 +327,24 @@ TEST_F(Winapi, FastForwardHandsOverTheSoundThatWouldBePlaying) {
   const struct {
     bool loop;
     int samples;
-    DWORD ms;    // from the play to the handover
-    bool stop;   // stopped before the handover
-    int start;   // the first sample heard; -1: silent
+    DWORD clock;   // the back end's clock as the fast-forward starts
+    DWORD before;  // from there to the play
+    DWORD ms;      // from the play to the handover
+    bool stop;     // stopped before the handover
+    int start;     // the first sample heard; -1: silent
   } cases[] = {
-      {true, 100, 10, false, 41},     // 441 samples in: the fifth round, sample 41
-      {false, 441, 5, false, 220},    // a sound played once, still playing
-      {false, 441, 10, false, -1},    // ... and over
-      {true, 100, 10, true, -1},      // stopped
-      {true, 100, 0, false, 0},       // played with the handover's frame
+      {true, 100, 0, 0, 10, false, 41},     // 441 samples in: the fifth round, sample 41
+      {false, 441, 0, 0, 5, false, 220},    // a sound played once, still playing
+      {false, 441, 0, 0, 10, false, -1},    // ... and over
+      {true, 100, 0, 0, 10, true, -1},      // stopped
+      {true, 100, 0, 0, 0, false, 0},       // played with the handover's frame
+      {true, 1000, 7, 3, 7, false, 309},    // samples 132 to 441 of the fast-forward's clock
   };
   for (const auto& c : cases) {
     SetUp();
+    headless_set_clock(c.clock);
     headless_fast_forward(2);
+    Sleep(c.before);
     show(window, 1);
     const auto image = wave(counting(c.samples), 44100);
     PlaySoundA(reinterpret_cast<LPCSTR>(image.data()), nullptr, SND_ASYNC | SND_MEMORY | (c.loop ? SND_LOOP : 0));
@@ -354,7 +359,9 @@ TEST_F(Winapi, FastForwardHandsOverTheSoundThatWouldBePlaying) {
     ASSERT_EQ(headless_sounds().size(), 1u);
     EXPECT_EQ(headless_sounds()[0].start, static_cast<size_t>(c.start)) << c.samples << " " << c.ms;
     EXPECT_EQ(headless_sounds()[0].loop, c.loop);
-    EXPECT_EQ(headless_soundtrack(c.ms + 1)[static_cast<size_t>(c.ms * 441 / 10)], c.start + 1);
+    const DWORD now = c.clock + c.before + c.ms;
+    EXPECT_EQ(headless_sounds()[0].ms, now);
+    EXPECT_EQ(headless_soundtrack(now + 1)[now * 441 / 10], c.start + 1);
   }
 }
 
