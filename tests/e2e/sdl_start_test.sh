@@ -12,6 +12,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # waited (seconds from the launch to that screenshot).
 start_at() {
   local started pid id blank i n mouse
+  shown=""
   started=$(date +%s.%N)
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$PWD/audio$2.raw" "$ZELT_SDL" --scale 1 --start "$1" >"sdl$2.out" 2>"sdl$2.err" &
   pid=$!
@@ -24,6 +25,10 @@ start_at() {
     [ "$(md5sum <"shot$2.rgb")" != "$blank" ] && break
   done
   waited=$(awk -v s="$started" -v n="$(date +%s.%N)" 'BEGIN { printf "%.2f", n - s }')
+  # A screenshot can catch the window while it is being drawn: the next ones then show frames.
+  for i in 1 2 3 4; do
+    screenshot "$id" "shot$2-$i.rgb"
+  done
   mouse=$(pointer_in "$id")
   sleep 1.5
   kill "$pid"
@@ -36,7 +41,10 @@ start_at() {
     n=${i##*frame-}
     [ $((10#${n%.ppm})) -ge "$2" ] || rm "$i"
   done
-  shown=$(matching_frame "shot$2.rgb" "ref$2") || fail "--start $1: the window's first picture is none of frames $2-$(($2 + 150))"
+  for i in "shot$2.rgb" "shot$2"-{1,2,3,4}.rgb; do
+    shown=$(matching_frame "$i" "ref$2") && break
+  done
+  [ -n "$shown" ] || fail "--start $1: the window's first pictures are none of frames $2-$(($2 + 150))"
   # What the device played: silence while the demo fast-forwarded, then the soundtrack from
   # frame $2's moment on, sample for sample (one second of it).
   python3 - "audio$2.raw" "ref$2/track.wav" "$(awk -v f="$2" '$2 == "show" && $3 == f { print $1 }' "ref$2/log")" <<'PY' ||
