@@ -1,0 +1,93 @@
+// zelt4027 in a web page: the demo on the Win32 stand-in over the page's canvas, keys,
+// pointer and WebAudio. The page's side of each call is window.zelt (hosts/web/page.js).
+#include <emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "hosts/winapi/host.h"
+#include "demo/demo.h"
+#include "platform/winmain.h"
+
+namespace {
+
+// The page's side.
+EM_JS(void, page_present, (const uint8_t* rgba, int width, int height), {
+  zelt.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, page_window, (int width, int height, bool visible), { zelt.window(width, height, visible); });
+EM_JS(int, page_next_key, (), { return zelt.nextKey(); });
+EM_JS(bool, page_pointer, (int* x, int* y), {
+  const p = zelt.pointer;
+  HEAP32[x >> 2] = p.x;
+  HEAP32[y >> 2] = p.y;
+  return p.over;
+});
+EM_JS(int, page_buttons, (), { return zelt.pointer.buttons; });
+EM_JS(void, page_cursor, (bool shown), { zelt.cursor(shown); });
+EM_JS(void, page_play, (const unsigned char* data, size_t bytes, int bits, int channels, int rate, bool loop), {
+  zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop);
+});
+EM_JS(void, page_stop, (), { zelt.stop(); });
+EM_JS(void, page_ended, (), { zelt.ended(); });
+
+// The page paints and takes input only while the demo sleeps. Work that goes on longer
+// than this without a sleep (frames shown back to back, a pause loop) hands it over briefly.
+constexpr double busy_ms = 25;
+double last_yield = 0;  // when the page last had the thread
+
+void let_page_run() {
+  if (emscripten_get_now() - last_yield < busy_ms) return;
+  emscripten_sleep(0);
+  last_yield = emscripten_get_now();
+}
+
+std::vector<uint32_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
+
+void present(const uint32_t* pixels, int width, int height) {
+  rgba.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < rgba.size(); ++i) {
+    const uint32_t p = pixels[i];
+    rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+  }
+  page_present(reinterpret_cast<const uint8_t*>(rgba.data()), width, height);
+  let_page_run();
+}
+
+void window(HWND, const char*, int width, int height, bool visible) { page_window(width, height, visible); }
+
+void pump() {
+  // Key codes from the page are the virtual-key codes; bit 8 says Alt was held.
+  while (const int key = page_next_key()) winapi_post_key(static_cast<UINT>(key & 0xFF), (key & 0x100) != 0);
+  let_page_run();
+}
+
+DWORD ticks() { return static_cast<DWORD>(static_cast<uint64_t>(emscripten_get_now())); }
+
+void sleep(DWORD ms) {
+  emscripten_sleep(ms);
+  last_yield = emscripten_get_now();
+}
+
+void play(const WINAPI_SOUND& s) { page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop); }
+
+void stop() { page_stop(); }
+
+bool pointer(int* x, int* y) { return page_pointer(x, y); }
+
+int buttons() { return page_buttons(); }
+
+void cursor(bool shown) { page_cursor(shown); }
+
+const WINAPI_HOST web_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor};
+
+}  // namespace
+
+int main() {
+  winapi_start(&web_host);
+  winmain_register(GetModuleHandleA(nullptr));
+  demo_main();
+  page_stop();
+  page_ended();
+  return 0;
+}
