@@ -13,7 +13,7 @@ window.zelt = (() => {
     frames: 0,    // frames shown
     keyLog: [],   // {code, frame}: each key as the back end took it, after that many frames
     plays: 0,     // sounds played
-    ended: false,
+    finished: false,  // the demo has ended
   };
 
   // Display: the picture at the largest whole factor of device pixels that fits the stage.
@@ -70,6 +70,8 @@ window.zelt = (() => {
     return key;
   }
 
+  function keyWaiting() { return keys.length > 0; }
+
   function pointerAt(e) {
     const r = canvas.getBoundingClientRect();
     pointer.over = true;
@@ -80,7 +82,7 @@ window.zelt = (() => {
 
   window.addEventListener('keydown', (e) => {
     startSound();
-    if (page.ended || e.ctrlKey || e.metaKey || !demoKey(e.keyCode)) return;
+    if (page.finished || e.ctrlKey || e.metaKey || !demoKey(e.keyCode)) return;
     e.preventDefault();
     keys.push(e.keyCode | (e.altKey ? 0x100 : 0));
   });
@@ -104,7 +106,7 @@ window.zelt = (() => {
       sound.source.stop();
       sound.source = null;
     }
-    if (!sound.context || sound.context.state !== 'running' || !sound.buffer || page.ended) return;
+    if (!sound.context || sound.context.state !== 'running' || !sound.buffer || page.finished) return;
     const elapsed = (performance.now() - sound.since) / 1000;
     if (!sound.loop && elapsed >= sound.buffer.duration) return;
     const source = sound.context.createBufferSource();
@@ -130,7 +132,7 @@ window.zelt = (() => {
       }
     }
     sound.buffer = buffer;
-    sound.loop = loop;
+    sound.loop = Boolean(loop);
     sound.since = performance.now();
     page.plays++;
     startSource();
@@ -142,7 +144,7 @@ window.zelt = (() => {
   }
 
   function startSound() {
-    if (page.ended) return;
+    if (page.finished) return;
     if (!sound.context) {
       sound.context = new AudioContext();
       sound.context.onstatechange = () => {
@@ -176,7 +178,7 @@ window.zelt = (() => {
   }
 
   function ended() {
-    page.ended = true;
+    page.finished = true;
     hint.hidden = true;
     stop();
     say('The demo has ended.', true);
@@ -187,7 +189,7 @@ window.zelt = (() => {
   fit();
 
   return Object.assign(page, {
-    present, window: window_, nextKey, pointer, cursor, play, stop, ended, soundState, say,
+    present, window: window_, nextKey, keyWaiting, pointer, cursor, play, stop, ended, soundState, say,
   });
 })();
 

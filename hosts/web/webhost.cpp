@@ -2,11 +2,12 @@
 // pointer and WebAudio. The page's side of each call is window.zelt (hosts/web/page.js).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "hosts/winapi/host.h"
 #include "demo/demo.h"
+#include "hosts/winapi/host.h"
 #include "platform/winmain.h"
 
 namespace {
@@ -17,6 +18,7 @@ EM_JS(void, page_present, (const uint8_t* rgba, int width, int height), {
 });
 EM_JS(void, page_window, (int width, int height, bool visible), { zelt.window(width, height, visible); });
 EM_JS(int, page_next_key, (), { return zelt.nextKey(); });
+EM_JS(bool, page_key_waiting, (), { return zelt.keyWaiting(); });
 EM_JS(bool, page_pointer, (int* x, int* y), {
   const p = zelt.pointer;
   HEAP32[x >> 2] = p.x;
@@ -79,7 +81,15 @@ int buttons() { return page_buttons(); }
 
 void cursor(bool shown) { page_cursor(shown); }
 
-const WINAPI_HOST web_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor};
+// The pause loop waits here, in short sleeps, until the page has a key for the demo.
+void wait(DWORD ms) {
+  const double end = emscripten_get_now() + ms;
+  for (double left = ms; left > 0 && !page_key_waiting(); left = end - emscripten_get_now())
+    emscripten_sleep(std::min(left, 10.0));
+  last_yield = emscripten_get_now();
+}
+
+const WINAPI_HOST web_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
 
 }  // namespace
 
