@@ -2,6 +2,7 @@
 // puppeteer-core, the capture tool's frames and sounds, and PPM, PNG and WAV readers.
 //   ZELT_SITE      the site folder (default: build/web/site)
 //   ZELT_CAPTURE   the native capture tool (default: build/linux/zelt4027-capture)
+//   ZELT_WASM_CAPTURE  the capture tool built for Node (default: build/web/zelt4027-capture)
 //   ZELT_CHROMIUM  the browser (default: chromium or chromium-browser on the PATH)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -14,6 +15,7 @@ import puppeteer from 'puppeteer-core';
 const root = path.resolve(import.meta.dirname, '../..');
 export const site = process.env.ZELT_SITE || path.join(root, 'build/web/site');
 export const captureTool = process.env.ZELT_CAPTURE || path.join(root, 'build/linux/zelt4027-capture');
+export const wasmCaptureTool = process.env.ZELT_WASM_CAPTURE || path.join(root, 'build/web/zelt4027-capture');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
 
@@ -55,7 +57,11 @@ export async function launch() {
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile, args });
-  browser.on('disconnected', () => fs.rmSync(profile, { recursive: true, force: true }));
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+  };
   return browser;
 }
 
@@ -91,11 +97,16 @@ export async function canvasFrame(page) {
   return { frames, width, height, rgba: Buffer.from(data, 'base64') };
 }
 
-// Runs the capture tool with the given arguments in a fresh directory; returns that directory.
-export function capture(args) {
+const captures = [];
+process.on('exit', () => captures.forEach((dir) => fs.rmSync(dir, { recursive: true, force: true })));
+
+// Runs the capture tool with the given arguments (or those a function of the directory gives)
+// in a fresh directory, removed when the test process ends; returns that directory.
+export function capture(args, tool = captureTool) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-capture-'));
+  captures.push(dir);
   try {
-    execFileSync(captureTool, ['--out', dir, '--quiet', ...args], { stdio: ['ignore', 'ignore', 'pipe'] });
+    execFileSync(tool, ['--out', dir, '--quiet', ...(typeof args === 'function' ? args(dir) : args)], { stdio: ['ignore', 'ignore', 'pipe'] });
   } catch (e) {
     // A run that ends on a pause no key is left to resume has still written its frames.
     if (e.status !== 1 || !String(e.stderr).includes('paused')) throw e;
@@ -198,4 +209,28 @@ export function readWavSamples(file) {
     at += 8 + length + (length & 1);
   }
   throw new Error(`${file}: no data chunk`);
+}
+
+// Waits until no frame has been shown for `quiet` milliseconds; returns the frame count.
+export async function waitStill(page, quiet = 400, timeout = 10000) {
+  const start = Date.now();
+  let frames = await page.evaluate(() => zelt.frames), since = Date.now();
+  while (Date.now() - since < quiet) {
+    if (Date.now() - start > timeout) throw new Error(`frames still moving after ${timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const now = await page.evaluate(() => zelt.frames);
+    if (now !== frames) [frames, since] = [now, Date.now()];
+  }
+  return frames;
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The page point at the centre of canvas pixel (x, y).
+export async function canvasPoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left + (x + 0.5) * r.width / canvas.width, y: r.top + (y + 0.5) * r.height / canvas.height };
+  }, x, y);
 }
