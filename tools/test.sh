@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what is missing, builds
 # ZELT4027.exe (windows preset), fuzzes the two readers for a bounded time, then
-# builds and tests the linux and linux-asan presets.
+# builds and tests the linux preset, the web page (web preset, in headless Chromium)
+# and the linux-asan preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -40,6 +41,13 @@ done
 cmake --preset linux -DZELT_WERROR=ON -DZELT_WINDOWS_EXE="$exe" >/dev/null
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux
+
+# The web page in headless Chromium and the capture tool for Node, against the native
+# capture tool's frames and sounds; one browser at a time keeps the frame-rate test fair.
+cmake --preset web -DZELT_WERROR=ON >/dev/null
+cmake --build --preset web -j "$jobs"
+(cd tests/web && ZELT_CAPTURE="$PWD/../../build/linux/zelt4027-capture" \
+  timeout 900 node --test --test-concurrency=1 --test-timeout=300000)
 
 cmake --preset linux-asan -DZELT_WERROR=ON >/dev/null
 cmake --build --preset linux-asan -j "$jobs"

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -66,9 +67,17 @@ void pump() {
 
 DWORD ticks() { return static_cast<DWORD>(static_cast<uint64_t>(emscripten_get_now())); }
 
+// The demo times its frames on the whole-millisecond tick count: a sleep of ms ends in the
+// ms-th millisecond after the one it began in, aimed at its middle. Timers fire late, the
+// more so on a busy machine: each sleep asks for as much less as the sleeps before it overran.
+constexpr double most_late = 20;
+double late = 0;
+
 void sleep(DWORD ms) {
-  emscripten_sleep(ms);
+  const double end = std::floor(emscripten_get_now()) + ms + 0.5;
+  emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(end - late - emscripten_get_now()))));
   last_yield = emscripten_get_now();
+  late = std::clamp(late + last_yield - end, -most_late, most_late);
 }
 
 void play(const WINAPI_SOUND& s) { page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop); }
