@@ -50,11 +50,13 @@ function findChromium() {
   throw new Error('no chromium on the PATH (set ZELT_CHROMIUM)');
 }
 
-// Headless Chromium with a fresh profile; nothing that would reach for the network.
-export async function launch() {
+// Headless Chromium with a fresh profile; nothing that would reach for the network. With
+// `autoplay`, pages may sound before any gesture.
+export async function launch({ autoplay = false } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+                '--disable-component-update', '--disable-sync',
+                `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile, args });
   const close = browser.close.bind(browser);

@@ -8,7 +8,8 @@ import * as lib from './lib.mjs';
 let server, browser;
 before(async () => {
   server = await lib.serve();
-  browser = await lib.launch();
+  // Even where the browser would let it sound at once, the page waits for a gesture.
+  browser = await lib.launch({ autoplay: true });
 });
 after(async () => {
   await browser?.close();
@@ -22,8 +23,8 @@ test('silent with a hint until a click, then the current loop from where it woul
   const page = await lib.open(browser, server.url);
   await lib.waitFrames(page, 140);
   const before = await page.evaluate(() => ({ ...zelt.soundState(), samples: null }));
-  assert.equal(before.context, 'none', 'an audio context before any gesture');
-  assert.equal(before.playing, false);
+  assert.notEqual(before.context, 'running', 'sound before any gesture');
+  assert.equal(before.playing, false, 'sound before any gesture');
   assert.ok(before.play >= 1, 'the demo asked for no sound');
   assert.equal(await page.$eval('#hint', (h) => !h.hidden && h.innerText), 'click or press a key for sound');
 
