@@ -1,22 +1,13 @@
 // The page's clock and keys: the frame rate of the first part, SPACE as the capture tool
 // takes it at the same frame, and ESC's end.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as lib from './lib.mjs';
 
-let server, browser;
-before(async () => {
-  server = await lib.serve();
-  browser = await lib.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = lib.setup();
 
 test('50 frames per second in the first part, SPACE skips to the second as in the capture, ESC ends the demo', async () => {
-  const page = await lib.open(browser, server.url);
+  const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 140);
   const from = await page.evaluate(() => ({ frames: zelt.frames, ms: performance.now() }));
   await lib.sleep(5000);
@@ -35,9 +26,7 @@ test('50 frames per second in the first part, SPACE skips to the second as in th
   const paused = await lib.waitStill(page);
   const shown = await lib.canvasFrame(page);
   const dir = lib.capture(['--frames', String(paused), '--save-frames', '--key', `${skip.frame}:SPACE`]);
-  const want = lib.readPPM(path.join(dir, `frame-${String(paused).padStart(5, '0')}.ppm`));
-  assert.equal(lib.firstDifference(shown.rgba, want.rgb, want.width, want.height), null,
-               `frame ${paused} after SPACE at frame ${skip.frame} differs from the capture's`);
+  lib.assertFrame(shown, dir, paused, `after SPACE at frame ${skip.frame}`);
 
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => zelt.finished, { timeout: 5000 });

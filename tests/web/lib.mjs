@@ -4,11 +4,13 @@
 //   ZELT_CAPTURE   the native capture tool (default: build/linux/zelt4027-capture)
 //   ZELT_WASM_CAPTURE  the capture tool built for Node (default: build/web/zelt4027-capture)
 //   ZELT_CHROMIUM  the browser (default: chromium or chromium-browser on the PATH)
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
@@ -65,6 +67,20 @@ export async function launch({ autoplay = false } = {}) {
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
   };
   return browser;
+}
+
+// The server and a browser for the tests of one file: started before them, stopped after.
+export function setup(options) {
+  const env = {};
+  before(async () => {
+    env.server = await serve();
+    env.browser = await launch(options);
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+  });
+  return env;
 }
 
 // A page of the demo at the given size, with its console errors collected.
@@ -145,6 +161,15 @@ export function firstDifference(rgba, rgb, width, height) {
     }
   }
   return null;
+}
+
+// The canvas picture `shown` is frame `number` of the capture in `dir`.
+export function assertFrame(shown, dir, number, what) {
+  const want = readPPM(path.join(dir, `frame-${String(number).padStart(5, '0')}.ppm`));
+  assert.equal(shown.width, want.width, `${what}: width`);
+  assert.equal(shown.height, want.height, `${what}: height`);
+  const at = firstDifference(shown.rgba, want.rgb, want.width, want.height);
+  assert.equal(at, null, `${what}: frame ${number} differs from the capture's at ${JSON.stringify(at)}`);
 }
 
 // An 8-bit non-interlaced RGB or RGBA PNG as {width, height, rgba}.

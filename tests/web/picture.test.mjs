@@ -1,26 +1,9 @@
 // The canvas shows the capture tool's frames, enlarged by the largest whole factor that fits.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as lib from './lib.mjs';
 
-let server, browser;
-before(async () => {
-  server = await lib.serve();
-  browser = await lib.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-function assertFrame(shown, dir, number, what) {
-  const want = lib.readPPM(path.join(dir, `frame-${String(number).padStart(5, '0')}.ppm`));
-  assert.equal(shown.width, want.width, `${what}: width`);
-  assert.equal(shown.height, want.height, `${what}: height`);
-  const at = lib.firstDifference(shown.rgba, want.rgb, want.width, want.height);
-  assert.equal(at, null, `${what}: frame ${number} differs from the capture's at ${JSON.stringify(at)}`);
-}
+const env = lib.setup();
 
 // The screenshot of the canvas is its picture with each pixel a factor x factor square.
 async function assertEnlarged(page, shown, what) {
@@ -51,7 +34,7 @@ async function assertEnlarged(page, shown, what) {
 }
 
 test('title, sizes screen and a paused frame of the first part, pointer included, as the capture tool renders them; P resumes', async () => {
-  const page = await lib.open(browser, server.url, 1100, 900);
+  const page = await lib.open(env.browser, env.server.url, 1100, 900);
   await lib.waitFrames(page, 1);
   const title = await lib.canvasFrame(page);
   assert.equal(title.frames, 1, 'the title stays for a second');
@@ -70,9 +53,9 @@ test('title, sizes screen and a paused frame of the first part, pointer included
   assert.ok(paused > 131 && paused < 881, `paused at frame ${paused}, not inside the first part`);
 
   const dir = lib.capture(['--frames', String(paused), '--save-frames', '--mouse', '60,70']);
-  assertFrame(title, dir, 1, 'title');
-  assertFrame(sizes, dir, 98, 'sizes screen');
-  assertFrame(frame, dir, paused, 'paused frame');
+  lib.assertFrame(title, dir, 1, 'title');
+  lib.assertFrame(sizes, dir, 98, 'sizes screen');
+  lib.assertFrame(frame, dir, paused, 'paused frame');
 
   assert.equal(await assertEnlarged(page, frame, 'at 1100 x 900'), 3);
   await page.setViewport({ width: 700, height: 600, deviceScaleFactor: 1 });

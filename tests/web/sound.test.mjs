@@ -2,25 +2,17 @@
 // sample for sample as the capture tool has it, in phase with the picture.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as lib from './lib.mjs';
 
-let server, browser;
-before(async () => {
-  server = await lib.serve();
-  // Even where the browser would let it sound at once, the page waits for a gesture.
-  browser = await lib.launch({ autoplay: true });
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+// Even where the browser would let it sound at once, the page waits for a gesture.
+const env = lib.setup({ autoplay: true });
 
 // The distance between two points of a one-second loop, in seconds.
 const apart = (a, b) => Math.min(Math.abs(a - b), 1 - Math.abs(a - b));
 
 test('silent with a hint until a click, then the current loop from where it would be by now', async () => {
-  const page = await lib.open(browser, server.url);
+  const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 140);
   const before = await page.evaluate(() => ({ ...zelt.soundState(), samples: null }));
   assert.notEqual(before.context, 'running', 'sound before any gesture');
