@@ -43,9 +43,12 @@ cmake --build --preset linux -j "$jobs"
 ctest --preset linux
 
 # The web page in headless Chromium and the capture tool for Node, against the native
-# capture tool's frames and sounds; one browser at a time keeps the frame-rate test fair.
+# capture tool's frames and sounds and the golden table; one browser at a time keeps the
+# frame-rate test fair.
 cmake --preset web -DZELT_WERROR=ON >/dev/null
 cmake --build --preset web -j "$jobs"
+ZELT_CAPTURE="$PWD/build/web/zelt4027-capture" ZELT_E2E="$PWD/tests/e2e" ZELT_WORK="$PWD/build/web/golden" \
+  bash tests/e2e/golden_test.sh
 (cd tests/web && ZELT_CAPTURE="$PWD/../../build/linux/zelt4027-capture" \
   timeout 900 node --test --test-concurrency=1 --test-timeout=300000)
 

@@ -14,9 +14,8 @@
 namespace {
 
 // The page's side.
-EM_JS(void, page_present, (const uint8_t* rgba, int width, int height), {
-  zelt.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, page_present, (const uint8_t* rgba, int width, int height),
+      { zelt.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, page_window, (int width, int height, bool visible), { zelt.window(width, height, visible); });
 EM_JS(int, page_next_key, (), { return zelt.nextKey(); });
 EM_JS(bool, page_key_waiting, (), { return zelt.keyWaiting(); });
@@ -28,9 +27,8 @@ EM_JS(bool, page_pointer, (int* x, int* y), {
 });
 EM_JS(int, page_buttons, (), { return zelt.pointer.buttons; });
 EM_JS(void, page_cursor, (bool shown), { zelt.cursor(shown); });
-EM_JS(void, page_play, (const unsigned char* data, size_t bytes, int bits, int channels, int rate, bool loop), {
-  zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop);
-});
+EM_JS(void, page_play, (const unsigned char* data, size_t bytes, int bits, int channels, int rate, bool loop),
+      { zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop); });
 EM_JS(void, page_stop, (), { zelt.stop(); });
 EM_JS(void, page_ended, (), { zelt.ended(); });
 
