@@ -152,7 +152,7 @@ window.zelt = (() => {
         startSource();
       };
     }
-    if (sound.context.state !== 'running') sound.context.resume();
+    if (sound.context.state !== 'running') sound.context.resume().catch(() => {});
   }
 
   // What the page's tests read of the sound.

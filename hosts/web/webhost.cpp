@@ -92,7 +92,7 @@ void cursor(bool shown) { page_cursor(shown); }
 void wait(DWORD ms) {
   const double end = emscripten_get_now() + ms;
   for (double left = ms; left > 0 && !page_key_waiting(); left = end - emscripten_get_now())
-    emscripten_sleep(std::min(left, 10.0));
+    emscripten_sleep(static_cast<unsigned>(std::ceil(std::min(left, 10.0))));
   last_yield = emscripten_get_now();
 }
 
@@ -104,7 +104,6 @@ int main() {
   winapi_start(&web_host);
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
-  page_stop();
   page_ended();
   return 0;
 }
