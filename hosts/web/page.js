@@ -120,7 +120,8 @@ window.zelt = (() => {
     sound.source = source;
   }
 
-  function play(bytes, bits, channels, rate, loop) {
+  // A sound taken over from a fast-forward begins at sample frame `start`.
+  function play(bytes, bits, channels, rate, loop, start) {
     const size = bits / 8;
     const length = Math.floor(bytes.length / (size * channels));
     const buffer = new AudioBuffer({ length: Math.max(1, length), numberOfChannels: channels, sampleRate: rate });
@@ -133,7 +134,7 @@ window.zelt = (() => {
     }
     sound.buffer = buffer;
     sound.loop = Boolean(loop);
-    sound.since = performance.now();
+    sound.since = performance.now() - start * 1000 / rate;
     page.plays++;
     startSource();
   }

@@ -27,8 +27,9 @@ EM_JS(bool, page_pointer, (int* x, int* y), {
 });
 EM_JS(int, page_buttons, (), { return zelt.pointer.buttons; });
 EM_JS(void, page_cursor, (bool shown), { zelt.cursor(shown); });
-EM_JS(void, page_play, (const unsigned char* data, size_t bytes, int bits, int channels, int rate, bool loop),
-      { zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop); });
+EM_JS(void, page_play,
+      (const unsigned char* data, size_t bytes, int bits, int channels, int rate, bool loop, size_t start_frame),
+      { zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop, start_frame); });
 EM_JS(void, page_stop, (), { zelt.stop(); });
 EM_JS(void, page_ended, (), { zelt.ended(); });
 
@@ -78,7 +79,7 @@ void sleep(DWORD ms) {
   late = std::clamp(late + last_yield - end, -most_late, most_late);
 }
 
-void play(const WINAPI_SOUND& s) { page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop); }
+void play(const WINAPI_SOUND& s) { page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop, s.start_frame); }
 
 void stop() { page_stop(); }
 
