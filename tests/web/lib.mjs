@@ -83,12 +83,17 @@ export function setup(options) {
   return env;
 }
 
-// A page of the demo at the given size, with its console errors collected.
+// A page of the demo at the given size, with its errors and its requests for anything but
+// its own files collected.
 export async function open(browser, url, width = 1100, height = 900) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
   page.errors = [];
+  page.foreign = [];
   page.on('pageerror', (e) => page.errors.push(String(e)));
+  page.on('request', (r) => {
+    if (!r.url().startsWith(url) && !r.url().startsWith('data:')) page.foreign.push(r.url());
+  });
   await page.goto(url);
   return page;
 }

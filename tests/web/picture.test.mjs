@@ -67,4 +67,5 @@ test('title, sizes screen and a paused frame of the first part, pointer included
   await page.keyboard.press('KeyP');
   await lib.waitFrames(page, paused + 25, 5000);
   assert.deepEqual(page.errors, []);
+  assert.deepEqual(page.foreign, [], 'requests beyond the page\'s own files');
 });
