@@ -10,7 +10,7 @@ window.zelt = (() => {
   const hint = document.getElementById('hint');
   const message = document.getElementById('message');
   const page = {
-    frames: 0,    // frames shown
+    frames: 0,    // the number of the frame on the canvas, as in a run from the start (0: none yet)
     keyLog: [],   // {code, frame}: each key as the back end took it, after that many frames
     plays: 0,     // sounds played
     finished: false,  // the demo has ended
@@ -33,6 +33,12 @@ window.zelt = (() => {
     image.data.set(rgba);
     context2d.putImageData(image, 0, 0);
     page.frames++;
+    if (page.jump && page.jump.ms === null) {  // the frame jumped to
+      page.jump.ms = performance.now() - page.jump.since;
+      page.jump.loaded = performance.now();
+      message.hidden = true;
+    }
+    showWhere();
   }
 
   function window_(width, height, visible) {
@@ -98,7 +104,7 @@ window.zelt = (() => {
   // Sound: the current one-second loop as an AudioBuffer. Browsers let a page sound only
   // after a gesture; until then the loop is kept and a hint shown, and at the gesture it
   // starts where it would be by now, in phase with the picture.
-  const sound = { context: null, source: null, buffer: null, loop: false, since: 0, offset: 0, startTime: 0 };
+  const sound = { context: null, source: null, buffer: null, loop: false, start: 0, since: 0, offset: 0, startTime: 0 };
 
   function startSource() {
     if (sound.source) {
@@ -134,6 +140,7 @@ window.zelt = (() => {
     }
     sound.buffer = buffer;
     sound.loop = Boolean(loop);
+    sound.start = start;
     sound.since = performance.now() - start * 1000 / rate;
     page.plays++;
     startSource();
@@ -150,6 +157,7 @@ window.zelt = (() => {
       sound.context = new AudioContext();
       sound.context.onstatechange = () => {
         hint.hidden = sound.context.state === 'running';
+        if (hint.hidden) sessionStorage.setItem('zelt.sound', 'on');
         startSource();
       };
     }
@@ -163,12 +171,97 @@ window.zelt = (() => {
       playing: sound.source !== null,
       play: page.plays,
       loop: sound.loop,
+      start: sound.start,  // the sample frame the last sound began with
       offset: sound.offset,
       // Where the playing loop is now, in seconds into its buffer; and where the picture's clock says it should be.
       heard: sound.source ? (sound.context.currentTime - sound.startTime + sound.offset) % sound.buffer.duration : null,
       due: sound.buffer ? ((performance.now() - sound.since) / 1000) % sound.buffer.duration : null,
       samples: sound.buffer ? Array.from(sound.buffer.getChannelData(0)) : null,
     };
+  }
+
+  // The timeline: the start-up and the parts of the first cycle as the back end lists them, a
+  // marker at the frame on the canvas, and a click that starts the page again at the frame
+  // under the pointer (on a part's letter: at the part). Later cycles repeat the parts: the
+  // marker goes round again.
+  const timeline = document.getElementById('timeline');
+  const bar = document.getElementById('bar');
+  const marker = document.getElementById('marker');
+  const where = document.getElementById('where');
+  const parts = [];  // {name, first, frames, stretch: its element}
+
+  function part(letter, first, frames) {
+    const name = letter ? String.fromCharCode(letter) : 'start-up';
+    const stretch = document.createElement('div');
+    stretch.className = letter ? 'part' : 'part startup';
+    stretch.style.flexGrow = frames;
+    stretch.title = `${name}: frames ${first}–${first + frames - 1}`;
+    const label = stretch.appendChild(document.createElement('a'));
+    label.textContent = name;
+    label.href = `#${letter ? name : 'frame=1'}`;
+    bar.insertBefore(stretch, marker);
+    parts.push({ name, first, frames, stretch });
+    timeline.hidden = false;
+    showWhere();
+  }
+
+  // Where frame `frame` lies: its stretch, its frame number in the first cycle, and its name
+  // with the cycle's number after the first cycle.
+  function locate(frame) {
+    const startup = parts[0].frames;
+    const cycle = parts.reduce((sum, p) => sum + p.frames, 0) - startup;
+    const round = frame > startup ? Math.floor((frame - startup - 1) / cycle) : 0;
+    const place = frame - round * cycle;
+    const at = parts.findLast((p) => p.first <= place) || parts[0];
+    return { at, place, name: round ? `${at.name}${round + 1}` : at.name };
+  }
+
+  function showWhere() {
+    if (!parts.length || page.frames < 1) return;
+    const { at, place, name } = locate(page.frames);
+    marker.style.left = `${at.stretch.offsetLeft + (place - at.first + 0.5) / at.frames * at.stretch.offsetWidth}px`;
+    where.textContent = `${name} · frame ${page.frames}`;
+  }
+
+  function jumpTo(fragment) {
+    if (location.hash === `#${fragment}`) location.reload();
+    else location.hash = fragment;
+  }
+
+  bar.addEventListener('click', (e) => {
+    e.preventDefault();
+    const label = e.target.closest('a');
+    if (label) return jumpTo(label.hash.slice(1));
+    const at = parts.find((p) => p.stretch === e.target.closest('.part'));
+    if (!at) return;
+    const r = at.stretch.getBoundingClientRect();
+    jumpTo(`frame=${at.first + Math.min(at.frames - 1, Math.max(0, Math.floor((e.clientX - r.left) / r.width * at.frames)))}`);
+  });
+  new ResizeObserver(showWhere).observe(bar);
+  // A new fragment, from the timeline or the address bar, starts the demo again there.
+  window.addEventListener('hashchange', () => location.reload());
+
+  // The back end is about to fast-forward to `frame` (0: the fragment names none).
+  function jumping(frame) {
+    if (!frame) {
+      say(`${location.hash} names no frame or part of the demo: it runs from the start.`, false);
+      setTimeout(() => { if (!page.finished) message.hidden = true; }, 3000);
+      return;
+    }
+    page.frames = frame - 1;
+    // since: when the fast-forward began; ms: how long it took; loaded: when the frame was shown,
+    // from the page's start.
+    page.jump = { frame, since: performance.now(), ms: null, loaded: null };
+    say(`jumping to ${locate(frame).name}, frame ${frame} …`, false);
+  }
+
+  // Resolves once the page has painted what it shows now (at the latest after 100 ms: a hidden
+  // tab paints nothing).
+  function painted() {
+    return new Promise((resolve) => {
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+      setTimeout(resolve, 100);
+    });
   }
 
   // The end, and failures.
@@ -187,10 +280,12 @@ window.zelt = (() => {
 
   document.getElementById('again').addEventListener('click', () => location.reload());
   hint.hidden = false;
+  // A jump starts the page again: sound that a gesture had turned on comes back where the browser allows it.
+  if (sessionStorage.getItem('zelt.sound')) startSound();
   fit();
 
   return Object.assign(page, {
-    present, window: window_, nextKey, keyWaiting, pointer, cursor, play, stop, ended, soundState, say,
+    present, window: window_, nextKey, keyWaiting, pointer, cursor, play, stop, ended, soundState, say, part, jumping, painted,
   });
 })();
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "demo/demo.h"
+#include "demo/parts.h"
 #include "hosts/winapi/host.h"
 #include "platform/winmain.h"
 
@@ -32,6 +34,21 @@ EM_JS(void, page_play,
       { zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop, start_frame); });
 EM_JS(void, page_stop, (), { zelt.stop(); });
 EM_JS(void, page_ended, (), { zelt.ended(); });
+// The timeline's marks: a stretch of shown frames from `first`, named by a part's letter (0: the start-up).
+EM_JS(void, page_part, (int letter, int first, int frames), { zelt.part(letter, first, frames); });
+// The page's address after '#', as far as it fits in `size` bytes with its terminating zero.
+EM_JS(void, page_fragment, (char* text, int size), {
+  const fragment = location.hash.slice(1);
+  let n = 0;
+  for (; n < size - 1 && n < fragment.length; n++) HEAPU8[text + n] = fragment.charCodeAt(n) & 0xFF;
+  HEAPU8[text + n] = 0;
+});
+// The page says where it jumps to (0: the fragment names no moment) and gets the thread until
+// it has painted that, before the fast-forward keeps it for a while.
+EM_ASYNC_JS(void, page_jumping, (int frame), {
+  zelt.jumping(frame);
+  await zelt.painted();
+});
 
 // The page paints and takes input only while the demo sleeps. Work that goes on longer
 // than this without a sleep (frames shown back to back, a pause loop) hands it over briefly.
@@ -99,10 +116,25 @@ void wait(DWORD ms) {
 
 const WINAPI_HOST web_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
 
+// The shown frame that the page's address asks for: "#D", "#B2", "#2600" or "#frame=2600"; 1: none.
+int asked_frame() {
+  char fragment[32];
+  page_fragment(fragment, sizeof fragment);
+  if (!fragment[0]) return 1;
+  const char* text = std::strncmp(fragment, "frame=", 6) == 0 ? fragment + 6 : fragment;
+  const int frame = demo_part_frame(text);
+  page_jumping(frame);
+  return std::max(frame, 1);
+}
+
 }  // namespace
 
 int main() {
+  page_part(0, 1, demo_startup_frames);
+  for (int i = 0; i < demo_part_count; i++)
+    page_part(demo_parts[i].name[0], demo_part_first_frame(i), demo_fade_frames + demo_parts[i].frames);
   winapi_start(&web_host);
+  winapi_fast_forward(asked_frame());
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   page_ended();

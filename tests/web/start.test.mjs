@@ -1,0 +1,134 @@
+// Starting anywhere: a fragment of the page's address or a click on the timeline starts the
+// demo at that moment, with the capture tool's frames from there on and the music at the sample
+// it has reached by then.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import * as lib from './lib.mjs';
+
+const env = lib.setup();
+const rate = 44100;
+
+// One capture for the whole file, with its log of shown frames and sounds played.
+let reference = null;
+function captured() {
+  reference ??= lib.capture((dir) => ['--frames', '3000', '--save-frames', '--save-sounds', '--log', path.join(dir, 'log')]);
+  return reference;
+}
+
+// From the capture's log: the sound current when frame `frame` is shown (its number from 1) and
+// the sample frame it has reached then.
+function soundAt(dir, frame) {
+  let play = 0, playedAt = 0;
+  for (const line of fs.readFileSync(path.join(dir, 'log'), 'utf8').split('\n')) {
+    const [ms, what, n] = line.split(' ');
+    if (what === 'play') [play, playedAt] = [Number(n), Number(ms)];
+    if (what === 'show' && Number(n) === frame) {
+      return { play, reached: Math.floor(Number(ms) * rate / 1000) - Math.floor(playedAt * rate / 1000) };
+    }
+  }
+  throw new Error(`frame ${frame} is not in the capture`);
+}
+
+// Opens the page at `fragment` and waits until the jump has shown its frame.
+async function openAt(fragment) {
+  const page = await lib.open(env.browser, env.server.url + fragment);
+  await page.waitForFunction(() => zelt.jump?.ms != null, { timeout: 30000, polling: 5 });
+  return page;
+}
+
+const apart = (a, b) => Math.min(Math.abs(a - b), 1 - Math.abs(a - b));
+
+test('#D, #frame=2700 and #c start at that frame of a run from the start, with its music; a fragment that names no moment starts at the beginning', async () => {
+  const dir = captured();
+  for (const [fragment, frame] of [['#D', 2595], ['#frame=2700', 2700], ['#c', 1663], ['#frame=0', 0], ['#D0', 0]]) {
+    if (!frame) {
+      const page = await lib.open(env.browser, env.server.url + fragment);
+      await lib.waitFrames(page, 1);
+      const first = await lib.canvasFrame(page);
+      assert.equal(first.frames, 1, `${fragment}: not from the start`);
+      lib.assertFrame(first, dir, 1, fragment);
+      assert.match(await page.$eval('#message-text', (m) => m.textContent), /names no frame or part/);
+      assert.equal(await page.evaluate(() => zelt.jump), undefined);
+      await page.close();
+      continue;
+    }
+    const page = await openAt(fragment);
+    const shown = await lib.canvasFrame(page);
+    const state = await page.evaluate(() => ({ jump: zelt.jump, message: document.getElementById('message').hidden,
+                                               sound: zelt.soundState(), where: document.getElementById('where').textContent }));
+    assert.equal(state.jump.frame, frame, `${fragment}: the frame jumped to`);
+    assert.ok(shown.frames >= frame && shown.frames < frame + 100, `${fragment}: frame ${shown.frames} on the canvas`);
+    lib.assertFrame(shown, dir, shown.frames, fragment);
+    assert.equal(state.message, true, `${fragment}: the note stays after the jump`);
+    assert.match(state.where, new RegExp(`^${fragment.length === 2 ? fragment[1].toUpperCase() : 'D'} · frame \\d+$`));
+
+    // The sound current at the frame, taken over at the sample it has reached.
+    const want = soundAt(dir, frame);
+    const samples = lib.readWavSamples(path.join(dir, `sound-${String(want.play).padStart(3, '0')}.wav`));
+    assert.equal(state.sound.play, 1, `${fragment}: sounds played by the page`);
+    assert.equal(state.sound.start, want.reached % samples.length, `${fragment}: the sample the sound begins with`);
+    assert.equal(state.sound.samples.findIndex((v, i) => v !== samples[i] / 32768), -1, `${fragment}: the sound's samples`);
+
+    // After a gesture the loop sounds where it has got to since that sample.
+    const point = await lib.canvasPoint(page, 128, 128);
+    await page.mouse.click(point.x, point.y);
+    await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
+    const now = await page.evaluate(() => ({ ...zelt.soundState(), samples: null, now: performance.now() }));
+    const expected = (state.sound.start / rate + (now.now - state.jump.loaded) / 1000) % 1;
+    assert.ok(apart(now.heard, expected) < 0.05, `${fragment}: the loop is at ${now.heard} s, due at ${expected} s`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+test('the timeline marks the start-up and the parts; a click jumps to the frame under it, a part\'s letter to the part, and the sound stays on', async () => {
+  const dir = captured();
+  const page = await lib.open(env.browser, env.server.url);
+  await lib.waitFrames(page, 120);
+  const parts = await page.$$eval('#bar .part', (all) => all.map((p) => {
+    const r = p.getBoundingClientRect();
+    return { name: p.textContent, title: p.title, x: r.left, y: r.top + r.height / 2, width: r.width };
+  }));
+  assert.deepEqual(parts.map((p) => p.title), ['start-up: frames 1–98', 'A: frames 99–880', 'B: frames 881–1662',
+                                               'C: frames 1663–2594', 'D: frames 2595–3376', 'E: frames 3377–4408']);
+  // The marker is inside part A's stretch at the frame on the canvas.
+  const { frames, left } = await page.evaluate(() => ({
+    frames: zelt.frames, left: document.getElementById('marker').getBoundingClientRect().left + 1 }));
+  const a = parts[1];
+  assert.ok(Math.abs(left - (a.x + (frames - 99 + 0.5) / 782 * a.width)) < 2, `marker at ${left} for frame ${frames}`);
+
+  // Sound on, then four tenths into D's stretch, away from its letter: the sound stays on.
+  const point = await lib.canvasPoint(page, 128, 128);
+  await page.mouse.click(point.x, point.y);
+  await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
+  const d = parts[4];
+  const x = Math.round(d.x + 0.4 * d.width);
+  await Promise.all([page.waitForNavigation(), page.mouse.click(x, d.y)]);
+  await page.waitForFunction(() => zelt.jump?.ms != null, { timeout: 30000, polling: 5 });
+  const shown = await lib.canvasFrame(page);
+  const jump = await page.evaluate(() => ({ ...zelt.jump, hash: location.hash }));
+  assert.equal(jump.hash, `#frame=${jump.frame}`);
+  assert.equal(jump.frame, 2595 + Math.floor((x - d.x) / d.width * 782), 'the frame under the pointer');
+  lib.assertFrame(shown, dir, shown.frames, `after the click at frame ${jump.frame}`);
+  assert.ok(shown.frames >= jump.frame && shown.frames < jump.frame + 100);
+  await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
+
+  const c = await page.$eval('#bar .part:nth-child(4) a', (l) => { const r = l.getBoundingClientRect(); return { x: r.left + 3, y: r.top + 3 }; });
+  await Promise.all([page.waitForNavigation(), page.mouse.click(c.x, c.y)]);
+  await page.waitForFunction(() => zelt.jump?.ms != null, { timeout: 30000, polling: 5 });
+  assert.deepEqual(await page.evaluate(() => [location.hash, zelt.jump.frame]), ['#C', 1663]);
+  const atC = await lib.canvasFrame(page);
+  lib.assertFrame(atC, dir, atC.frames, 'after a click on C');
+  assert.deepEqual(page.errors, []);
+});
+
+test('the jump to the second cycle\'s part A', async (t) => {
+  const page = await openAt('#A2');
+  const jump = await page.evaluate(() => zelt.jump);
+  assert.equal(jump.frame, 4409);
+  assert.equal(await page.$eval('#where', (w) => w.textContent.split(' ')[0]), 'A2');
+  t.diagnostic(`#A2: fast-forward of 4408 frames ${Math.round(jump.ms)} ms, frame 4409 shown ${Math.round(jump.loaded)} ms after the page began`);
+  assert.deepEqual(page.errors, []);
+});
