@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "hosts/headless/soundtrack.h"
+#include "hosts/headless/wavfile.h"
 #include "platform/windpy.h"
 
 namespace {
@@ -141,16 +143,6 @@ void cursor(bool) { arm_capture(); }
 
 const WINAPI_HOST headless_host = {present, window, pump, ticks, sleep, play, stop, pointer, get_buttons, cursor, wait};
 
-void put32(std::FILE* f, uint32_t v) {
-  const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-  std::fwrite(b, 1, 4, f);
-}
-void put16(std::FILE* f, uint32_t v) {
-  const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-  std::fwrite(b, 1, 2, f);
-}
-
 }  // namespace
 
 void headless_start(const HEADLESS_LISTENER* l) {
@@ -218,40 +210,25 @@ std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {
 }
 
 std::vector<int16_t> headless_soundtrack(uint32_t end_ms) {
-  const auto at = [](uint32_t ms) { return static_cast<size_t>(static_cast<uint64_t>(ms) * 441 / 10); };
-  std::vector<int16_t> out(at(end_ms), 0);
-  for (size_t k = 0; k < sounds.size(); ++k) {
-    const HEADLESS_SOUND& s = sounds[k];
-    if (s.stop || s.pcm.empty()) continue;
-    const size_t from = at(s.ms);
-    const size_t to = std::min(out.size(), k + 1 < sounds.size() ? at(sounds[k + 1].ms) : out.size());
-    for (size_t i = from; i < to; ++i) {
-      const size_t j = i - from;
-      if (!s.loop && j >= s.pcm.size()) break;
-      out[i] = s.pcm[j % s.pcm.size()];
-    }
+  std::vector<int16_t> out;
+  const SOUNDTRACK_SINK append = [&out](const int16_t* samples, size_t count) {
+    out.insert(out.end(), samples, samples + count);
+  };
+  SOUNDTRACK track;
+  soundtrack_start(&track);
+  for (const HEADLESS_SOUND& s : sounds) {
+    if (s.ms >= end_ms) break;
+    soundtrack_play(&track, s.ms, s.stop ? std::vector<int16_t>() : s.pcm, s.loop, append);
   }
+  soundtrack_until(&track, end_ms, append);
   return out;
 }
 
 bool headless_write_wav(const std::string& path, const std::vector<int16_t>& samples) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-  std::fwrite("RIFF", 1, 4, f);
-  put32(f, 36 + data);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  put32(f, 16);
-  put16(f, 1);
-  put16(f, 1);
-  put32(f, 44100);
-  put32(f, 88200);
-  put16(f, 2);
-  put16(f, 16);
-  std::fwrite("data", 1, 4, f);
-  put32(f, data);
-  for (int16_t v : samples) put16(f, static_cast<uint16_t>(v));
-  return std::fclose(f) == 0;
+  WAVFILE wav;
+  if (!wavfile_open(&wav, path)) return false;
+  wavfile_write(&wav, samples.data(), samples.size());
+  return wavfile_commit(&wav);
 }
 
 UINT headless_key_code(const std::string& name) {
