@@ -1,12 +1,9 @@
 #include "hosts/headless/headless.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "hosts/headless/soundtrack.h"
 #include "hosts/headless/wavfile.h"
-#include "platform/windpy.h"
 
 namespace {
 
@@ -22,18 +19,8 @@ std::multimap<int, UINT> script;
 bool pointer_over = false;
 int pointer_x = 0, pointer_y = 0;
 int buttons = 0;
-bool capture_wanted = false;
 bool keep_sounds = true;
 bool feed_pauses = false;
-
-// The display clears its capture switch when it opens; the first call from anything else
-// after that turns it on.
-void arm_capture() {
-  if (capture_wanted && windpy_current() && windpy_window()) {
-    windpy_capture = 1;
-    capture_wanted = false;
-  }
-}
 
 void post_script() {
   while (!script.empty() && script.begin()->first <= frames && winapi_main_window()) {
@@ -47,7 +34,6 @@ void post_script() {
 // Ends the run: the demo sees the quit message at its next pump.
 void stop_run() {
   stopped = true;
-  windpy_capture = 0;
   PostQuitMessage(0);
 }
 
@@ -55,17 +41,13 @@ void present(const uint32_t* pixels, int width, int height) {
   if (stopped) return;
   ++frames;
   if (listener && listener->frame) listener->frame(frames, pixels, width, height, now);
-  if (stop_after > 0 && frames >= stop_after) {
-    stop_run();
-    return;
-  }
-  post_script();
+  if (!stopped && stop_after > 0 && frames >= stop_after) stop_run();
+  if (!stopped) post_script();
 }
 
 void window(HWND, const char*, int, int, bool) {}
 
 void pump() {
-  arm_capture();
   if (!stopped) post_script();  // keys of frame 0, before anything was shown
 }
 
@@ -85,19 +67,16 @@ void wait(DWORD) {
 }
 
 DWORD ticks() {
-  arm_capture();
   return now;
 }
 
 void sleep(DWORD ms) {
-  arm_capture();
   if (stopped) return;
   if (listener && listener->sleep) listener->sleep(now, ms);
   now += ms;
 }
 
 void play(const WINAPI_SOUND& s) {
-  arm_capture();
   if (stopped) return;
   HEADLESS_SOUND h;
   h.ms = now;
@@ -119,7 +98,6 @@ void play(const WINAPI_SOUND& s) {
 }
 
 void stop() {
-  arm_capture();
   if (stopped) return;
   HEADLESS_SOUND h;
   h.ms = now;
@@ -131,7 +109,6 @@ void stop() {
 }
 
 bool pointer(int* x, int* y) {
-  arm_capture();
   *x = pointer_x;
   *y = pointer_y;
   return pointer_over;
@@ -139,7 +116,7 @@ bool pointer(int* x, int* y) {
 
 int get_buttons() { return buttons; }
 
-void cursor(bool) { arm_capture(); }
+void cursor(bool) {}
 
 const WINAPI_HOST headless_host = {present, window, pump, ticks, sleep, play, stop, pointer, get_buttons, cursor, wait};
 
@@ -157,7 +134,6 @@ void headless_start(const HEADLESS_LISTENER* l) {
   script.clear();
   pointer_over = false;
   buttons = 0;
-  capture_wanted = false;
   keep_sounds = true;
   feed_pauses = false;
   winapi_start(&headless_host);
@@ -180,9 +156,11 @@ void headless_set_pointer(int x, int y) {
 void headless_pointer_away() { pointer_over = false; }
 void headless_set_buttons(int b) { buttons = b; }
 void headless_keep_sounds(bool on) { keep_sounds = on; }
-void headless_capture_frames(bool on) { capture_wanted = on; }
 void headless_feed_pauses(bool on) { feed_pauses = on; }
-void headless_stop_after(int frame) { stop_after = frame; }
+void headless_stop_after(int frame) {
+  stop_after = frame;
+  if (frame > 0 && frames >= frame && !stopped) stop_run();
+}
 
 std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {
   std::vector<int16_t> out;
