@@ -124,7 +124,7 @@ VIDEO_CHECK video_check(const std::string& path) {
   if (dir.empty()) return VIDEO_CHECK::no_trial_folder;
   const std::string trial = dir + "/trial" + std::filesystem::path(path).extension().string();
   std::vector<std::string> args = {"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=s=16x16:r=50:d=0.02",
-                                   "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "0.02"};
+                                   "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-map", "0:v", "-map", "1:a", "-t", "0.02"};
   for (const std::string& a : picture_encoding(1)) args.push_back(a);
   for (const char* a : {"-c:a", "aac", "-y"}) args.push_back(a);
   args.push_back(trial);
