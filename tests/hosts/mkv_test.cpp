@@ -1,26 +1,16 @@
 #include "hosts/headless/mkv.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "scratch_fixture.h"
 
 namespace {
-
-std::string read(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 TEST(Mkv, HeaderStartsAMatroskaDocument) {
   const std::vector<unsigned char> h = mkv_header(256, 256);
@@ -32,12 +22,11 @@ TEST(Mkv, HeaderStartsAMatroskaDocument) {
 }
 
 // ffmpeg reads the stream: each picture at its millisecond, for its time, the right way up.
-TEST(Mkv, FfmpegReadsPicturesAtTheirTimes) {
+using MkvFiles = Scratch;
+
+TEST_F(MkvFiles, FfmpegReadsPicturesAtTheirTimes) {
   if (std::system("command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null") != 0)
     GTEST_SKIP() << "ffmpeg is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("mkv-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
   const int w = 5, h = 3;
   std::vector<unsigned char> stream = mkv_header(w, h);
   const uint64_t times[][2] = {{0, 19}, {19, 1000}, {1019, 20}};
@@ -72,7 +61,6 @@ TEST(Mkv, FfmpegReadsPicturesAtTheirTimes) {
       }
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

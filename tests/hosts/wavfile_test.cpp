@@ -1,25 +1,16 @@
 #include "hosts/headless/wavfile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "scratch_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 uint64_t le(const std::string& s, size_t at, int bytes) {
   uint64_t v = 0;
@@ -27,14 +18,7 @@ uint64_t le(const std::string& s, size_t at, int bytes) {
   return v;
 }
 
-struct Wavfile : testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("wavfile-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+struct Wavfile : Scratch {
   // Writes count samples 0, 1, 2, ... in blocks of 1000.
   std::string write(uint64_t count, uint64_t riff_limit) {
     WAVFILE wav;
@@ -79,7 +63,7 @@ TEST_F(Wavfile, PastTheLimitItIsRf64) {
   EXPECT_EQ(w.substr(72, 4), "data");
   EXPECT_EQ(le(w, 76, 4), 0xFFFFFFFFu);
   for (uint64_t i : {0u, 1u, 1999u, 2499u}) EXPECT_EQ(le(w, 80 + 2 * i, 2), i);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(entries(), 1u);
 }
 
 // sox and ffprobe read the RF64 form with its true length.
