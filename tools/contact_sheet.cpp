@@ -4,8 +4,7 @@
 // the font sheet at three times its size with its cell grid, and a strip of
 // bitmap-font text at its real size as the sizes screen and the scroller show it.
 //   cmake --build --preset linux --target contact_sheet_png
-// writes build/linux/contact_sheet.ppm and, with ImageMagick, contact_sheet.png;
-// or run build/linux/tools/contact_sheet <out.ppm> and convert it yourself.
+// writes build/linux/contact_sheet.png; build/linux/tools/contact_sheet <out.png> writes it anywhere.
 #include <cstdio>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "gfx/obj2d.h"
 #include "gfx/pnm.h"
 #include "gfx/vec2d.h"
+#include "hosts/png/png_file.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void glyph_table(LFONT* pen, IMG* img, int x0, int y0, int cell, int grid, int s
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: contact_sheet <out.ppm>\n");
+        std::fprintf(stderr, "usage: contact_sheet <out.png>\n");
         return 2;
     }
     LIST* line8 = obj2d_parse(reinterpret_cast<const char*>(asset_line_font_8_2d));
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    bool ok = img_write_ppm(img, argv[1]);
+    bool ok = png_file_write(argv[1], img->pixels, img->width, img->height);
     std::printf(ok ? "wrote %s\n" : "cannot write %s\n", argv[1]);
     img_free(&img);
     font_free(&bitmap);  // and the sheet, its picture

@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686 wine wine32:i386
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
   ffmpeg sox
+  libpng-dev dpkg-dev file lintian desktop-file-utils man-db
 )
 
 missing=()

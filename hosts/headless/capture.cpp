@@ -20,18 +20,22 @@
 #include "hosts/headless/soundtrack.h"
 #include "hosts/headless/video.h"
 #include "hosts/headless/wavfile.h"
+#include "hosts/png/png_file.h"
 #include "platform/winmain.h"
+#include "version.h"
 
 namespace {
 
 const char usage[] =
     "usage: zelt4027-capture [--frames N] [--out DIR] [--save-frames] [--save-sounds]\n"
-    "                        [--wav FILE] [--video FILE] [--video-scale N] [--key FRAME:KEY]...\n"
-    "                        [--mouse X,Y] [--log FILE] [--quiet] [--list-parts]\n"
+    "                        [--frame-format png|ppm] [--wav FILE] [--video FILE]\n"
+    "                        [--video-scale N] [--key FRAME:KEY]... [--mouse X,Y] [--log FILE]\n"
+    "                        [--quiet] [--list-parts] [--version]\n"
     "  --frames N        end after the N-th shown frame, 1..1000000000 (default: one full cycle)\n"
     "  --out DIR         where files go, created (default: capture)\n"
-    "  --save-frames     every shown frame as DIR/frame-%05d.ppm\n"
+    "  --save-frames     every shown frame as DIR/frame-%05d.ppm (or .png)\n"
     "  --save-sounds     every sound played as DIR/sound-%03d.wav\n"
+    "  --frame-format F  the saved frames as ppm (the default) or png\n"
     "  --wav FILE        the soundtrack as heard (RF64 past 4 GiB)\n"
     "  --video FILE      an H.264/AAC video of every frame on screen for a while, at its virtual\n"
     "                    time (variable frame rate; needs ffmpeg)\n"
@@ -45,6 +49,7 @@ const char usage[] =
     "  --quiet           no progress line\n"
     "  --list-parts      list the start-up and the parts of the first cycle: NAME FIRST SHOWN\n"
     "                    (the first shown frame and the number of frames shown)\n"
+    "  --version         print the version and end\n"
     "Files appear under their names only when complete. Exit codes: 0 done, 1 an output\n"
     "failed or a pause was never ended, 2 bad arguments, 130/143 interrupted (SIGINT/SIGTERM:\n"
     "the outputs end at the last complete frame).\n";
@@ -56,6 +61,7 @@ struct Options {
   int frames = demo_cycle_frames();
   std::string out = "capture";
   bool save_frames = false;
+  bool png_frames = false;
   bool save_sounds = false;
   std::string wav, video, log;
   int video_scale = 1;
@@ -117,8 +123,12 @@ int parse(int argc, char** argv) {
     } else if (a == "--list-parts") {
       list_parts();
       return 0;
+    } else if (a == "--version") {
+      std::puts("zelt4027-capture " ZELT_VERSION);
+      return 0;
     } else if (!has_value && (a == "--frames" || a == "--out" || a == "--wav" || a == "--video" || a == "--log" ||
-                              a == "--key" || a == "--mouse" || a == "--video-scale")) {
+                              a == "--key" || a == "--mouse" || a == "--video-scale" ||
+                              a == "--frame-format")) {
       return bad_usage(a + " needs a value");
     } else if (a == "--frames") {
       if (!parse_int(value(), 1, max_frame, &v)) return bad_usage("--frames needs " + range(1, max_frame));
@@ -130,6 +140,10 @@ int parse(int argc, char** argv) {
       options.save_frames = true;
     } else if (a == "--save-sounds") {
       options.save_sounds = true;
+    } else if (a == "--frame-format") {
+      const std::string f = value();
+      if (f != "png" && f != "ppm") return bad_usage("--frame-format is png or ppm");
+      options.png_frames = f == "png";
     } else if (a == "--wav") {
       options.wav = value();
       if (options.wav.empty()) return bad_usage("--wav needs a file name");
@@ -262,7 +276,11 @@ const SOUNDTRACK_SINK to_wav = [](const int16_t* samples, size_t count) {
 
 bool save_frame(int number, const uint32_t* pixels, int width, int height) {
   char name[32];
-  std::snprintf(name, sizeof name, "frame-%05d.ppm", number);
+  std::snprintf(name, sizeof name, "frame-%05d.%s", number, options.png_frames ? "png" : "ppm");
+  if (options.png_frames) {
+    if (!png_file_write(name, pixels, width, height)) fail(in_out(name));
+    return !failed;
+  }
   IMG img = {};
   img.width = width;
   img.height = height;

@@ -7,21 +7,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "demo/demo.h"
+#include "hosts/png/png_file.h"
 #include "hosts/winapi/host.h"
 #include "platform/winmain.h"
+#include "version.h"
 
 namespace {
 
 const char usage[] =
-    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--help]\n"
+    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--help] [--version]\n"
     "  --scale N      show each pixel as N x N pixels (default: the largest that fits, at least 2)\n"
     "  --fullscreen   start in fullscreen (F11 or Alt+Enter toggles)\n"
     "  --no-sound     run silent\n"
-    "Keys go to the demo; F11 and Alt+Enter are the window's own.\n";
+    "  --version      print the version and end\n"
+    "Keys go to the demo; F11 and Alt+Enter (fullscreen) and F12 (save the picture as PNG in\n"
+    "$XDG_PICTURES_DIR or the current directory) are the window's own.\n";
 
 int scale = 0;
 bool fullscreen = false;
@@ -35,6 +40,7 @@ bool pointer_inside = false;
 int pointer_x = 0, pointer_y = 0;
 int mouse_buttons = 0;
 bool window_failed = false;  // no window or renderer: the demo is asked to end at once
+int frames_shown = 0;  // counted as the capture tool counts them: one per picture handed over
 
 // Sound: the current loop, in the device's format, read by the audio thread.
 SDL_AudioDeviceID audio = 0;
@@ -121,6 +127,8 @@ int default_scale(int width, int height) {
 void pump();
 
 void present(const uint32_t* pixels, int width, int height) {
+  // The client area holds this frame from here on, also for a screenshot taken in the pump.
+  ++frames_shown;
   // Input arrives while frames are shown without any message pump (the soundtrack
   // composition): like Windows, keep it queued and keep the window responsive.
   pump();
@@ -169,6 +177,30 @@ void window_changed(HWND, const char* title, int width, int height, bool visible
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
+}
+
+// Saves the demo's picture on screen (its own pixels, not the scaled window) as
+// zelt4027-DATE-TIME-frame-NUMBER.png in $XDG_PICTURES_DIR or the current directory.
+void save_screenshot() {
+  int width = 0, height = 0;
+  const uint32_t* pixels = winapi_client_pixels(winapi_main_window(), &width, &height);
+  if (!pixels || !frames_shown) {
+    std::fputs("zelt4027: no picture to save yet\n", stderr);
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local = {};
+  localtime_r(&now, &local);
+  char name[64], stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::snprintf(name, sizeof name, "zelt4027-%s-frame-%05d.png", stamp, frames_shown);
+  const char* folder = std::getenv("XDG_PICTURES_DIR");
+  const std::string path = folder && *folder ? std::string(folder) + "/" + name : std::string(name);
+  if (png_file_write(path, pixels, width, height)) {
+    std::fprintf(stderr, "zelt4027: saved %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "zelt4027: cannot save %s\n", path.c_str());
+  }
 }
 
 UINT virtual_key(SDL_Keycode key) {
@@ -238,6 +270,10 @@ void pump() {
             fullscreen = !fullscreen;
             apply_fullscreen();
           }
+          break;
+        }
+        if (key == SDLK_F12) {
+          if (!e.key.repeat) save_screenshot();
           break;
         }
         if (const UINT vk = virtual_key(key)) winapi_post_key(vk, alt);
@@ -341,6 +377,9 @@ int parse(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::fputs(usage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::puts("zelt4027 " ZELT_VERSION);
       return 0;
     } else if (a == "--fullscreen") {
       fullscreen = true;

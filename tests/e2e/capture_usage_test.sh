@@ -7,6 +7,7 @@ bad=(
   "--frames" "--frames 0" "--frames -3" "--frames 12x" "--out" "--wav" "--video" "--log"
   "--key" "--key 5" "--key x:A" "--key 5:" "--key 5:ENTER" "--key 5:300" "--mouse 1" "--mouse 1,y"
   "--bogus" "frames" "--video-scale 2" "--video v.mp4 --video-scale 0" "--video v.mp4 --video-scale 9"
+  "--frame-format" "--frame-format jpg"
 )
 for args in "${bad[@]}"; do
   rc=0

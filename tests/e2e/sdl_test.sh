@@ -1,5 +1,6 @@
-# zelt4027 in a real X server: title and class, the client area at scale 1 against the
-# capture tool's frames, ESC and closing the window both end it with exit code 0.
+# zelt4027 in a real X server: title and class, the F12 screenshot against the capture tool's
+# frame of the same number, the client area at scale 1 against the capture tool's frames,
+# ESC and closing the window both end it with exit code 0.
 source "$ZELT_E2E/lib.sh"
 work_dir
 [ -n "$ZELT_SDL" ] || skip "zelt4027 was not built (SDL2 missing)"
@@ -18,10 +19,37 @@ launch() {
   id=$(wait_for_window ZELT4027 20) || fail "no window titled ZELT4027 appeared: $(cat "sdl$run.err")"
 }
 
+export XDG_PICTURES_DIR="$ZELT_WORK/pictures"
+mkdir -p "$XDG_PICTURES_DIR"
 run=1
 launch
 xprop -id "$id" WM_CLASS | grep -q '"ZELT4027"' || fail "window class: $(xprop -id "$id" WM_CLASS)"
 [ "$(window_size "$id")" = 256x256 ] || fail "client area is $(window_size "$id"), not 256x256"
+
+# F12 past the start-up pauses, in a part: the saved picture is the capture tool's frame of
+# the number in its name.
+sleep 6
+press_key "$id" F12
+for i in $(seq 100); do grep -q '^zelt4027: saved' sdl1.err && break; sleep 0.05; done
+shot=$(sed -n 's/^zelt4027: saved //p' sdl1.err)
+[ -n "$shot" ] || fail "F12 saved nothing: $(cat sdl1.err)"
+case "$shot" in
+  "$XDG_PICTURES_DIR"/zelt4027-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9]-frame-[0-9]*.png) ;;
+  *) fail "the screenshot is named $shot" ;;
+esac
+[ "$(ls "$XDG_PICTURES_DIR")" = "$(basename "$shot")" ] || fail "the pictures folder holds $(ls -a "$XDG_PICTURES_DIR")"
+number=${shot##*-frame-}
+number=$((10#${number%.png}))
+[ "$number" -gt 98 ] || fail "F12 came at frame $number, still in the start-up"
+"$ZELT_CAPTURE" --frames "$number" --mouse "$(pointer_in "$id")" --out shot-frames --save-frames --quiet ||
+  fail "capture failed"
+expected=$(printf 'shot-frames/frame-%05d.ppm' "$number")
+convert "$shot" -depth 8 rgb:shot-png.rgb
+[ "$(stat -c %s shot-png.rgb)" = $((256 * 256 * 3)) ] || fail "the screenshot is not 256 x 256"
+tail -c $((256 * 256 * 3)) "$expected" | cmp -s - shot-png.rgb ||
+  fail "the screenshot $shot is not frame $number of the capture tool ($(matching_frame shot-png.rgb shot-frames || echo none) matches)"
+note "F12 saved frame $number, equal to the capture tool's"
+rm -rf shot-frames
 screen_esc_close zelt4027
 
 # Without any display: one clear line and exit code 2.

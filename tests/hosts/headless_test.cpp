@@ -13,6 +13,24 @@ LRESULT CALLBACK plain_proc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   return DefWindowProcA(window, message, wparam, lparam);
 }
 
+// A fresh headless back end with one window of a plain class.
+HWND start_with_window() {
+  headless_start();
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = plain_proc;
+  wc.lpszClassName = "T";
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, "T", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Shows a one-pixel frame in the window.
+void show(HWND window) {
+  const uint32_t pixel = 0;
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 4, 0, 0, 0, 0};
+  SetDIBitsToDevice(GetDC(window), 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
+}
+
 TEST(Headless, KeyNames) {
   const struct { const char* name; UINT vk; } cases[] = {
       {"1", '1'}, {"B", 'B'}, {"b", 'B'}, {"SPACE", VK_SPACE}, {"ESC", VK_ESCAPE}, {"27", 27}, {"112", VK_F1},
@@ -21,27 +39,18 @@ TEST(Headless, KeyNames) {
 }
 
 TEST(Headless, ScriptedKeysWaitForThePumpAfterTheirFrame) {
-  headless_start();
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = plain_proc;
-  wc.lpszClassName = "K";
-  RegisterClassA(&wc);
-  HWND window = CreateWindowExA(0, "K", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-  HDC dc = GetDC(window);
+  HWND window = start_with_window();
   headless_key_after(0, 'X');
   headless_key_after(2, VK_ESCAPE);
-  const uint32_t pixel = 0;
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 4, 0, 0, 0, 0};
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.wParam, static_cast<WPARAM>('X'));
   EXPECT_EQ(msg.hwnd, window);
-  SetDIBitsToDevice(dc, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
+  show(window);
   EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-  SetDIBitsToDevice(dc, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
+  show(window);
   EXPECT_EQ(winapi_queue_length(), 1u);  // waiting from the moment frame 2 is shown
-  SetDIBitsToDevice(dc, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
+  show(window);
   EXPECT_EQ(winapi_queue_length(), 1u);
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
@@ -49,13 +58,8 @@ TEST(Headless, ScriptedKeysWaitForThePumpAfterTheirFrame) {
 }
 
 TEST(Headless, APauseLoopGetsTheNextScriptedKeyAtOnce) {
-  headless_start();
+  start_with_window();
   headless_feed_pauses(true);
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = plain_proc;
-  wc.lpszClassName = "P";
-  RegisterClassA(&wc);
-  CreateWindowExA(0, "P", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   headless_key_after(7, 'P');
   MSG msg;
   // A frame loop pumps without waiting: the key waits for its frame.
@@ -75,22 +79,10 @@ TEST(Headless, APauseLoopGetsTheNextScriptedKeyAtOnce) {
 }
 
 TEST(Headless, TheFrameLimitEndsTheRunWithAQuitMessage) {
-  headless_start();
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = plain_proc;
-  wc.lpszClassName = "L";
-  RegisterClassA(&wc);
-  HWND w = CreateWindowExA(0, "L", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND window = start_with_window();
   headless_stop_after(2);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = 1;
-  info.bmiHeader.biHeight = 1;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  const unsigned char pixel[4] = {};
   for (int i = 0; i < 3; ++i) {
-    SetDIBitsToDevice(GetDC(w), 0, 0, 1, 1, 0, 0, 0, 1, pixel, &info, DIB_RGB_COLORS);
+    show(window);
     Sleep(20);
   }
   // Nothing after the second frame counts: no frame, no time.

@@ -1,0 +1,20 @@
+# The Windows package: a .zip of ZELT4027.exe, its read-me and licence, the program as built.
+source "$ZELT_E2E/lib.sh"
+work_dir
+[ -n "$ZELT_EXE" ] || skip "ZELT_WINDOWS_EXE is empty: build the windows preset and pass its ZELT4027.exe"
+need cpack
+config="$(dirname "$ZELT_EXE")/CPackConfig.cmake"
+[ -f "$config" ] || fail "no $config next to $ZELT_EXE"
+cpack --config "$config" -G ZIP -B "$ZELT_WORK/out" >cpack.log 2>&1 || fail "cpack failed: $(tail -5 cpack.log)"
+zip="out/ZELT4027-$ZELT_VERSION-win32.zip"
+[ -f "$zip" ] || fail "cpack wrote $(ls out)"
+top="ZELT4027-$ZELT_VERSION-win32"
+[ "$(cmake -E tar tf "$zip" | LC_ALL=C sort)" = "$top/LICENSE.txt
+$top/README.txt
+$top/ZELT4027.exe" ] || fail "the zip holds: $(cmake -E tar tf "$zip")"
+cmake -E tar xf "$zip"
+cmp -s "$top/ZELT4027.exe" "$ZELT_EXE" || fail "the zipped ZELT4027.exe is not the one built"
+grep -q "^ZELT4027 $ZELT_VERSION for Windows" "$top/README.txt" || fail "the read-me does not name the version"
+grep -q $'\r$' "$top/README.txt" || fail "the read-me does not have Windows line ends"
+grep -q "MIT License" "$top/LICENSE.txt" || fail "no licence text"
+echo ok

@@ -1,0 +1,132 @@
+// Renders the program icon from the embedded logo picture: the pastel letters across a
+// black square, the demo's screen. The build runs it:
+//   render_icons DIR
+// writes DIR/hicolor/NxN/apps/zelt4027.png for N = 16, 32, 48, 64, 128 and 256, and
+// DIR/zelt4027.ico with the 16, 32 and 48 pixel pictures for the Windows program (the
+// classic sizes: a 256 pixel picture would add 260 kB to it).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/embedded.h"
+#include "gfx/img.h"
+#include "gfx/pnm.h"
+#include "hosts/png/png_file.h"
+
+namespace {
+
+const int png_sizes[] = {16, 32, 48, 64, 128, 256};
+const int ico_sizes[] = {16, 32, 48};
+
+// How much of source pixel s (of n, each `to` units wide) falls into target pixel t (of
+// `to`, each n units wide): the overlap of [s * to, (s + 1) * to) and [t * n, (t + 1) * n).
+int overlap(int s, int t, int n, int to) {
+  const int low = std::max(s * to, t * n), high = std::min((s + 1) * to, (t + 1) * n);
+  return std::max(0, high - low);
+}
+
+// The icon at size x size: the logo scaled by area averaging to 7/8 of the width, centred.
+std::vector<uint32_t> render(const IMG* logo, int size) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0);
+  const int w = size * 7 / 8, h = w * logo->height / logo->width;
+  const int left = (size - w) / 2, top = (size - h) / 2;
+  for (int ty = 0; ty < h; ++ty) {
+    for (int tx = 0; tx < w; ++tx) {
+      uint64_t sum[3] = {0, 0, 0};
+      for (int sy = ty * logo->height / h; sy < logo->height && sy * h < (ty + 1) * logo->height; ++sy) {
+        const int wy = overlap(sy, ty, logo->height, h);
+        for (int sx = tx * logo->width / w; sx < logo->width && sx * w < (tx + 1) * logo->width; ++sx) {
+          const uint64_t weight = static_cast<uint64_t>(wy) * overlap(sx, tx, logo->width, w);
+          const uint32_t p = logo->pixels[sx + sy * logo->width];
+          for (int c = 0; c < 3; ++c) sum[c] += weight * ((p >> (16 - 8 * c)) & 0xFF);
+        }
+      }
+      const uint64_t area = static_cast<uint64_t>(logo->width) * logo->height;
+      uint32_t p = 0;
+      for (int c = 0; c < 3; ++c) p |= static_cast<uint32_t>((sum[c] + area / 2) / area) << (16 - 8 * c);
+      pixels[(left + tx) + (top + ty) * size] = p;
+    }
+  }
+  return pixels;
+}
+
+void put16(std::vector<unsigned char>& out, uint32_t v) {
+  out.push_back(static_cast<unsigned char>(v));
+  out.push_back(static_cast<unsigned char>(v >> 8));
+}
+void put32(std::vector<unsigned char>& out, uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+// A Windows icon file: one opaque 32-bit DIB per size (bottom-up, then an all-clear AND mask).
+std::vector<unsigned char> ico_file(const IMG* logo) {
+  const int count = static_cast<int>(std::size(ico_sizes));
+  std::vector<unsigned char> header, images;
+  put16(header, 0);
+  put16(header, 1);  // icon
+  put16(header, static_cast<uint32_t>(count));
+  for (int size : ico_sizes) {
+    const std::vector<uint32_t> pixels = render(logo, size);
+    const uint32_t mask_row = (static_cast<uint32_t>(size) + 31) / 32 * 4;
+    const uint32_t bytes = 40 + static_cast<uint32_t>(size) * size * 4 + mask_row * size;
+    header.push_back(static_cast<unsigned char>(size & 0xFF));  // 256 is written as 0
+    header.push_back(static_cast<unsigned char>(size & 0xFF));
+    header.push_back(0);  // no palette
+    header.push_back(0);
+    put16(header, 1);   // planes
+    put16(header, 32);  // bits per pixel
+    put32(header, bytes);
+    put32(header, static_cast<uint32_t>(6 + 16 * count + images.size()));
+    put32(images, 40);
+    put32(images, static_cast<uint32_t>(size));
+    put32(images, static_cast<uint32_t>(size) * 2);  // the colour picture and the mask
+    put16(images, 1);
+    put16(images, 32);
+    for (int i = 0; i < 6; ++i) put32(images, 0);  // no compression; sizes and palette unused
+    for (int y = size - 1; y >= 0; --y)
+      for (int x = 0; x < size; ++x) put32(images, 0xFF000000u | pixels[x + y * size]);
+    images.insert(images.end(), mask_row * size, 0);
+  }
+  header.insert(header.end(), images.begin(), images.end());
+  return header;
+}
+
+bool write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: render_icons DIR\n", stderr);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  IMG* logo = img_from_pnm(asset_logo_picture_ppm, asset_logo_picture_ppm_size);
+  if (!logo) return 1;
+  bool ok = true;
+  for (int size : png_sizes) {
+    const std::string folder = dir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::vector<uint32_t> pixels = render(logo, size);
+    if (ec || !png_file_write(folder + "/zelt4027.png", pixels.data(), size, size)) {
+      std::fprintf(stderr, "render_icons: cannot write %s/zelt4027.png\n", folder.c_str());
+      ok = false;
+    }
+  }
+  if (!write_file(dir + "/zelt4027.ico", ico_file(logo))) {
+    std::fprintf(stderr, "render_icons: cannot write %s/zelt4027.ico\n", dir.c_str());
+    ok = false;
+  }
+  img_free(&logo);
+  return ok ? 0 : 1;
+}
