@@ -2,7 +2,7 @@
 # rate) with the soundtrack in sync; --video-scale enlarges it by whole pixels.
 source "$ZELT_E2E/lib.sh"
 work_dir
-need ffmpeg ffprobe python3
+need ffmpeg ffprobe
 
 "$ZELT_CAPTURE" --frames 1000 --out out --video "$ZELT_WORK/demo.mp4" --log events.log --quiet 2>err ||
   fail "capture with --video failed: $(cat err)"
@@ -34,18 +34,16 @@ size=$(ffprobe -v error -select_streams v -show_entries stream=width,height -of 
 [ "$size" = "768,768" ] || fail "the scaled video is $size"
 frame=$(awk '$2 == "show" && $1 >= 4500 {print $3; exit}' big.log)
 ffmpeg -v error -ss 4.5 -i big.mp4 -frames:v 1 -f rawvideo -pix_fmt rgb24 shot.rgb
-python3 - "big/frame-$(printf %05d "$frame").ppm" shot.rgb 3 <<'PY' || fail "frame $frame is not made of solid blocks"
-import sys
-source, shot, n = open(sys.argv[1], "rb").read()[-256 * 256 * 3:], open(sys.argv[2], "rb").read(), int(sys.argv[3])
-w = 256 * n
-assert len(shot) == w * w * 3, len(shot)
-off = [abs(shot[(y * w + x) * 3 + c] - source[((y // n) * 256 + x // n) * 3 + c])
-       for y in range(w) for x in range(w) for c in range(3)]
 # A blending enlargement is off by over 2 on average, and by more than 16 in 4 % of the values.
-mean, near = sum(off) / len(off), sum(d <= 16 for d in off) / len(off)
-print(f"-- off by {mean:.2f} on average, {100 * near:.2f} % within 16")
-sys.exit(0 if mean < 1.2 and near > 0.99 else 1)
-PY
+tail -c $((256 * 256 * 3)) "big/frame-$(printf %05d "$frame").ppm" | od -An -v -tu1 -w1 >source.txt
+od -An -v -tu1 -w1 shot.rgb >shot.txt
+[ "$(wc -l <shot.txt)" = $((768 * 768 * 3)) ] || fail "the decoded frame is not 768 x 768"
+awk -v n=3 'NR == FNR {src[NR - 1] = $1; next}
+  { i = FNR - 1; c = i % 3; p = (i - c) / 3; x = p % (256 * n); y = (p - x) / (256 * n)
+    d = $1 - src[(int(y / n) * 256 + int(x / n)) * 3 + c]; if (d < 0) d = -d
+    sum += d; if (d <= 16) near++ }
+  END { printf "-- off by %.2f on average, %.2f %% within 16\n", sum / FNR, 100 * near / FNR
+        exit !(sum / FNR < 1.2 && near / FNR > 0.99) }' source.txt shot.txt || fail "frame $frame is not made of solid blocks"
 
 # Without ffmpeg on the PATH: a clear error, no video.
 rc=0
