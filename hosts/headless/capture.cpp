@@ -274,29 +274,22 @@ const SOUNDTRACK_SINK to_wav = [](const int16_t* samples, size_t count) {
   if (!failed && !wavfile_write(&wav_file, samples, count)) fail(soundtrack_name());
 };
 
-bool save_frame(int number, const uint32_t* pixels, int width, int height) {
+void save_frame(int number, const uint32_t* pixels, int width, int height) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%05d.%s", number, options.png_frames ? "png" : "ppm");
+  bool ok = false;
   if (options.png_frames) {
-    if (!png_file_write(name, pixels, width, height)) fail(in_out(name));
-    return !failed;
+    ok = png_file_write(name, pixels, width, height);
+  } else {
+    IMG img = {};
+    img.width = width;
+    img.height = height;
+    img.pixels = const_cast<uint32_t*>(pixels);
+    OUTFILE out;
+    ok = outfile_open(&out, name) && img_write_ppm_to(&img, out.file);
+    ok = ok ? outfile_commit(&out) : (outfile_discard(&out), false);
   }
-  IMG img = {};
-  img.width = width;
-  img.height = height;
-  img.pixels = const_cast<uint32_t*>(pixels);
-  OUTFILE out;
-  if (!outfile_open(&out, name)) {
-    fail(in_out(name));
-    return false;
-  }
-  if (!img_write_ppm_to(&img, out.file)) {
-    outfile_discard(&out);
-    fail(in_out(name));
-    return false;
-  }
-  if (!outfile_commit(&out)) fail(in_out(name));
-  return !failed;
+  if (!ok) fail(in_out(name));
 }
 
 void on_frame(int number, const uint32_t* pixels, int width, int height, uint32_t ms) {
@@ -318,8 +311,9 @@ void on_play(int number, const HEADLESS_SOUND& sound) {
     char name[32];
     std::snprintf(name, sizeof name, "sound-%03d.wav", number);
     OUTFILE out;
-    const bool ok = outfile_open(&out, name) && outfile_write(&out, sound.image.data(), sound.image.size());
-    if (!(ok ? outfile_commit(&out) : (outfile_discard(&out), false))) fail(in_out(name));
+    bool ok = outfile_open(&out, name) && outfile_write(&out, sound.image.data(), sound.image.size());
+    ok = ok ? outfile_commit(&out) : (outfile_discard(&out), false);
+    if (!ok) fail(in_out(name));
   }
 }
 
