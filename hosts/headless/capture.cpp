@@ -127,8 +127,7 @@ int parse(int argc, char** argv) {
       std::puts("zelt4027-capture " ZELT_VERSION);
       return 0;
     } else if (!has_value && (a == "--frames" || a == "--out" || a == "--wav" || a == "--video" || a == "--log" ||
-                              a == "--key" || a == "--mouse" || a == "--video-scale" ||
-                              a == "--frame-format")) {
+                              a == "--key" || a == "--mouse" || a == "--video-scale" || a == "--frame-format")) {
       return bad_usage(a + " needs a value");
     } else if (a == "--frames") {
       if (!parse_int(value(), 1, max_frame, &v)) return bad_usage("--frames needs " + range(1, max_frame));
@@ -151,7 +150,8 @@ int parse(int argc, char** argv) {
       options.video = value();
       if (options.video.empty()) return bad_usage("--video needs a file name");
     } else if (a == "--video-scale") {
-      if (!parse_int(value(), 1, video_max_scale, &v)) return bad_usage("--video-scale needs " + range(1, video_max_scale));
+      if (!parse_int(value(), 1, video_max_scale, &v))
+        return bad_usage("--video-scale needs " + range(1, video_max_scale));
       options.video_scale = static_cast<int>(v);
       scale_given = true;
     } else if (a == "--log") {
@@ -220,7 +220,8 @@ int refuse_shared_outputs() {
 // Whether the final name refuses a file: a directory, or a file that is not to be written.
 bool refuses_file(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_directory(path, ec) || (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0);
+  return std::filesystem::is_directory(path, ec) ||
+         (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0);
 }
 
 // Whether files can be made in the working directory (tried with a temporary of its own).
@@ -327,8 +328,7 @@ void on_sleep(uint32_t ms, DWORD length) { log_line("sleep %lld", ms, length); }
 
 void on_stalled(int frames_shown, uint32_t) {
   end_progress_line();
-  std::fprintf(stderr,
-               "zelt4027-capture: the demo is paused after frame %d and no scripted key is left to resume it\n",
+  std::fprintf(stderr, "zelt4027-capture: the demo is paused after frame %d and no scripted key is left to resume it\n",
                frames_shown);
 }
 
@@ -408,8 +408,7 @@ int main(int argc, char** argv) {
   install_signals();
   if (!options.video.empty()) {
     switch (video_check(options.video)) {
-      case VIDEO_CHECK::ok:
-        break;
+      case VIDEO_CHECK::ok: break;
       case VIDEO_CHECK::no_ffmpeg:
         std::fputs("zelt4027-capture: --video needs ffmpeg, which was not found on the PATH\n", stderr);
         return 1;
@@ -443,7 +442,8 @@ int main(int argc, char** argv) {
   demo_main();
   if (!finish_outputs()) return 1;
   if (interrupt_signal) {
-    std::fprintf(stderr, "zelt4027-capture: interrupted after frame %d (%u ms of virtual time); the outputs end there\n",
+    std::fprintf(stderr,
+                 "zelt4027-capture: interrupted after frame %d (%u ms of virtual time); the outputs end there\n",
                  headless_frames_shown(), headless_now());
     return 128 + interrupt_signal;
   }

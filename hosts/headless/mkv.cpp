@@ -50,14 +50,14 @@ std::vector<unsigned char> mkv_header(int width, int height) {
   put_id(&out, 0x18538067);  // Segment, of unknown length
   for (unsigned char b : {0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) out.push_back(b);
 
-  unsigned_element(&info, 0x2AD7B1, 1000000);  // TimestampScale: 1 ms
+  unsigned_element(&info, 0x2AD7B1, 1000000);         // TimestampScale: 1 ms
   string_element(&info, 0x4D80, "zelt4027-capture");  // MuxingApp
   string_element(&info, 0x5741, "zelt4027-capture");  // WritingApp
   element(&out, 0x1549A966, info);
 
   unsigned_element(&video, 0xB0, static_cast<uint64_t>(width));   // PixelWidth
   unsigned_element(&video, 0xBA, static_cast<uint64_t>(height));  // PixelHeight
-  element(&video, 0x2EB524, BYTES{'R', 'G', 'B', 24});             // ColourSpace: 24-bit RGB
+  element(&video, 0x2EB524, BYTES{'R', 'G', 'B', 24});            // ColourSpace: 24-bit RGB
   unsigned_element(&track, 0xD7, 1);                              // TrackNumber
   unsigned_element(&track, 0x73C5, 1);                            // TrackUID
   unsigned_element(&track, 0x83, 1);                              // TrackType: video
@@ -71,11 +71,11 @@ std::vector<unsigned char> mkv_header(int width, int height) {
 
 std::vector<unsigned char> mkv_picture_head(uint64_t ms, uint64_t duration, size_t size) {
   BYTES timestamp, block_duration, out;
-  unsigned_element(&timestamp, 0xE7, ms);                // Timestamp of the cluster
-  unsigned_element(&block_duration, 0x9B, duration);     // BlockDuration
-  const unsigned char block_head[4] = {0x81, 0, 0, 0};   // track 1, at the cluster's time, no lacing
+  unsigned_element(&timestamp, 0xE7, ms);                   // Timestamp of the cluster
+  unsigned_element(&block_duration, 0x9B, duration);        // BlockDuration
+  const unsigned char block_head[4] = {0x81, 0, 0, 0};      // track 1, at the cluster's time, no lacing
   const uint64_t block = 1 + 8 + sizeof block_head + size;  // Block: id, size, head, picture
-  put_id(&out, 0x1F43B675);  // Cluster
+  put_id(&out, 0x1F43B675);                                 // Cluster
   put_size(&out, timestamp.size() + 1 + 8 + block_duration.size() + block);
   out.insert(out.end(), timestamp.begin(), timestamp.end());
   put_id(&out, 0xA0);  // BlockGroup

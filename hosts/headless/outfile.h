@@ -7,9 +7,9 @@
 #include <string>
 
 struct OUTFILE {
-  std::string path;   // the final name
-  std::string temp;   // the temporary next to it; empty when writing straight into a device or pipe
-  std::FILE* file;    // open between outfile_open and outfile_commit or outfile_discard
+  std::string path;  // the final name
+  std::string temp;  // the temporary next to it; empty when writing straight into a device or pipe
+  std::FILE* file;   // open between outfile_open and outfile_commit or outfile_discard
 };
 
 // Starts the file at path: false (nothing created) when no temporary can be made next to it.

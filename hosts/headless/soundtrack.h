@@ -9,8 +9,8 @@
 struct SOUNDTRACK {
   std::vector<int16_t> pcm;  // what plays now, 44 100 Hz mono; empty when silent
   bool loop;
-  uint64_t start;            // the sample where it began
-  uint64_t made;             // samples made so far
+  uint64_t start;  // the sample where it began
+  uint64_t made;   // samples made so far
 };
 
 // Receives the soundtrack in order, a block at a time.

@@ -75,7 +75,8 @@ std::vector<std::string> picture_encoding(int scale) {
   if (scale > 1) {
     args = {"-vf", "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor"};
   }
-  for (const char* a : {"-c:v", "libx264", "-preset", "veryfast", "-crf", "12", "-pix_fmt", "yuv444p"}) args.push_back(a);
+  for (const char* a : {"-c:v", "libx264", "-preset", "veryfast", "-crf", "12", "-pix_fmt", "yuv444p"})
+    args.push_back(a);
   return args;
 }
 
@@ -84,7 +85,8 @@ bool start_encoder(VIDEO* video, int width, int height) {
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "matroska", "-i", "pipe:0"};
   for (const std::string& a : picture_encoding(video->scale)) args.push_back(a);
-  for (const char* a : {"-fps_mode", "passthrough", "-enc_time_base", "1:1000", "-f", "matroska", "-y"}) args.push_back(a);
+  for (const char* a : {"-fps_mode", "passthrough", "-enc_time_base", "1:1000", "-f", "matroska", "-y"})
+    args.push_back(a);
   args.push_back(video->dir + "/picture.mkv");
   video->encoder = spawn(args, fds[0], false);
   close(fds[0]);
@@ -123,8 +125,9 @@ VIDEO_CHECK video_check(const std::string& path) {
   const std::string dir = outfile_private_dir((std::filesystem::temp_directory_path(ec) / "zelt4027-capture").string());
   if (dir.empty()) return VIDEO_CHECK::no_trial_folder;
   const std::string trial = dir + "/trial" + std::filesystem::path(path).extension().string();
-  std::vector<std::string> args = {"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=s=16x16:r=50:d=0.02",
-                                   "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-map", "0:v", "-map", "1:a", "-t", "0.02"};
+  std::vector<std::string> args = {"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=s=16x16:r=50:d=0.02"};
+  for (const char* a : {"-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-map", "0:v", "-map", "1:a", "-t", "0.02"})
+    args.push_back(a);
   for (const std::string& a : picture_encoding(1)) args.push_back(a);
   for (const char* a : {"-c:a", "aac", "-y"}) args.push_back(a);
   args.push_back(trial);
@@ -172,10 +175,12 @@ bool video_finish(VIDEO* video, uint32_t end_ms, const std::string& soundtrack) 
             hand_over(video, end_ms > video->shown_ms ? end_ms : video->shown_ms + video_last_frame_ms);
   ok = stop_encoder(video) && ok;
   if (ok) {
-    const pid_t mux = spawn({"ffmpeg", "-hide_banner", "-loglevel", "error", "-i", video->dir + "/picture.mkv", "-i",
-                             soundtrack, "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "aac", "-b:a",
-                             "128k", "-y", inner_name(video)},
-                            -1, false);
+    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-i", video->dir + "/picture.mkv",
+                                     "-i",     soundtrack};
+    for (const char* a : {"-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "aac", "-b:a", "128k", "-y"})
+      args.push_back(a);
+    args.push_back(inner_name(video));
+    const pid_t mux = spawn(args, -1, false);
     ok = mux > 0 && succeeded(mux) && std::rename(inner_name(video).c_str(), video->path.c_str()) == 0;
   }
   video_discard(video);

@@ -17,8 +17,8 @@ struct VIDEO {
   int pipe;                            // its input, -1 when closed
   std::vector<unsigned char> picture;  // the frame on screen, RGB, not yet handed over
   int width, height;
-  uint32_t shown_ms;                   // when it was shown
-  bool failed;                         // ffmpeg could not be started or gave up
+  uint32_t shown_ms;  // when it was shown
+  bool failed;        // ffmpeg could not be started or gave up
 };
 
 inline constexpr int video_max_scale = 8;

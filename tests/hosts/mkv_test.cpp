@@ -45,10 +45,14 @@ TEST_F(MkvFiles, FfmpegReadsPicturesAtTheirTimes) {
   std::ofstream(dir / "s.mkv", std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), stream.size());
   const std::string in = (dir / "s.mkv").string();
   ASSERT_EQ(std::system(("ffprobe -v error -show_entries packet=pts,duration -of csv=p=0 " + in + " > " +
-                         (dir / "packets").string()).c_str()),
+                         (dir / "packets").string())
+                            .c_str()),
             0);
   EXPECT_EQ(read(dir / "packets"), "0,19\n19,1000\n1019,20\n");
-  ASSERT_EQ(std::system(("ffmpeg -v error -i " + in + " -fps_mode passthrough -f rawvideo -pix_fmt rgb24 " + (dir / "rgb").string()).c_str()), 0);
+  ASSERT_EQ(std::system(("ffmpeg -v error -i " + in + " -fps_mode passthrough -f rawvideo -pix_fmt rgb24 " +
+                         (dir / "rgb").string())
+                            .c_str()),
+            0);
   const std::string rgb = read(dir / "rgb");
   ASSERT_EQ(rgb.size(), 3u * w * h * 3);
   for (int k = 0; k < 3; ++k) {

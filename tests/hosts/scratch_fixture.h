@@ -27,6 +27,7 @@ class Scratch : public testing::Test {
     return s.str();
   }
   size_t entries() const {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
   }
 };

@@ -70,8 +70,8 @@ TEST_F(Wavfile, PastTheLimitItIsRf64) {
 TEST_F(Wavfile, Rf64IsReadByOtherTools) {
   if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe is not installed";
   write(44100, 1000);
-  const std::string command = "ffprobe -v error -show_entries stream=duration_ts -of csv=p=0 " + (dir / "t.wav").string() +
-                              " > " + (dir / "out").string();
+  const std::string command = "ffprobe -v error -show_entries stream=duration_ts -of csv=p=0 " +
+                              (dir / "t.wav").string() + " > " + (dir / "out").string();
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(read(dir / "out"), "44100\n");
 }
