@@ -38,13 +38,14 @@ failed_on track.wav
 
 # A disk that fills inside frame 3 (and a log cut at 4096 bytes): a small tmpfs, where mounting
 # is permitted.
-if unshare -m true 2>/dev/null; then
-  mkdir -p disk
+mkdir -p disk
+if unshare -m mount -t tmpfs -o size=4096 tmpfs disk 2>/dev/null; then
   rc=0
   unshare -m bash -c 'mount -t tmpfs -o size=$((2 * '$frame_bytes' + 100000)) tmpfs disk && cd disk &&
-    "$ZELT_CAPTURE" --frames 20 --out frames --save-frames --quiet 2>../stderr' || rc=$?
-  [ "$rc" = 32 ] && skip "tmpfs cannot be mounted here"
+    "$ZELT_CAPTURE" --frames 20 --out frames --save-frames --quiet 2>../stderr; rc=$?;
+    ls -A frames >../kept; exit $rc' || rc=$?
   failed_on frame-00003.ppm
+  [ "$(tr '\n' ' ' <kept)" = "frame-00001.ppm frame-00002.ppm " ] || fail "the full disk kept: $(cat kept)"
   rc=0
   unshare -m bash -c 'mount -t tmpfs -o size=4096 tmpfs disk &&
     "$ZELT_CAPTURE" --frames 300 --out out --log "$PWD/disk/events.log" --quiet 2>stderr; rc=$?;
@@ -52,7 +53,7 @@ if unshare -m true 2>/dev/null; then
   failed_on events.log
   [ ! -s left ] || fail "the failed log left: $(cat left)"
 else
-  note "SKIP the full-disk cases: no mount namespace here"
+  note "SKIP the full-disk cases: no tmpfs can be mounted here"
 fi
 
 # A frame whose name is taken by a folder: frame 1 stays, the run stops there.
