@@ -1,5 +1,7 @@
 #include "demo/parts.h"
 
+#include <cctype>
+
 #include "demo/demo.h"
 #include "demo/frame.h"
 #include "demo/part_a.h"
@@ -23,6 +25,26 @@ int demo_part_first_frame(int part) {
 }
 
 int demo_cycle_frames() { return demo_part_first_frame(demo_part_count) - 1; }
+
+int demo_part_frame(const char* text) {
+  constexpr long long last = 1000000000;
+  if (!text) return 0;
+  long long first = 0;  // the part's first frame; 0: a plain frame number
+  for (int i = 0; i < demo_part_count; i++) {
+    if (std::toupper(static_cast<unsigned char>(text[0])) == demo_parts[i].name[0]) first = demo_part_first_frame(i);
+  }
+  const char* digits = first ? text + 1 : text;
+  if (first && !*digits) return static_cast<int>(first);
+  // A whole number without a leading zero, read only while it can stay in range.
+  long long number = 0;
+  if (*digits == '0' || !*digits) return 0;
+  for (const char* p = digits; *p; p++) {
+    if (*p < '0' || *p > '9' || number > last) return 0;
+    number = number * 10 + (*p - '0');
+  }
+  const long long frame = first ? first + (number - 1) * (demo_cycle_frames() - demo_startup_frames) : number;
+  return frame <= last ? static_cast<int>(frame) : 0;
+}
 
 bool parts_end_frame() {
   demo_composite();

@@ -23,6 +23,10 @@ inline constexpr int demo_fade_frames = 32;
 // and the length of a cycle; a run without skips repeats the cycle after start-up.
 int demo_part_first_frame(int part);
 int demo_cycle_frames();
+// The shown-frame number that `text` names: a frame number from 1, or a part's letter (A to E, either
+// case) for the first frame of its fade-out in the first cycle, with the cycle's number after it
+// for a later cycle ("B2": part B of the second cycle). 0 when it names no frame up to 1 000 000 000.
+int demo_part_frame(const char* text);
 
 // Start routine, fade-out, at most `frames` frames, end routine; a quit request ends the loop
 // at once.

@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
   ffmpeg sox
   libpng-dev dpkg-dev file lintian desktop-file-utils man-db
+  emscripten chromium python3 nodejs
 )
 
 missing=()
@@ -18,13 +19,23 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
+command -v npm >/dev/null || missing+=(npm)
 
-if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
-echo "installing: ${missing[*]}" >&2
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${as_root[@]}" dpkg --add-architecture i386
+if [ ${#missing[@]} -ne 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+  echo "installing: ${missing[*]}" >&2
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# The browser tests' npm packages, exactly as locked (again only when the lock file changed).
+web_tests="$(dirname "$0")/../tests/web"
+if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then
+  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"
+fi

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what is missing, builds
 # ZELT4027.exe (windows preset), fuzzes the two readers for a bounded time, then
-# builds and tests the linux and linux-asan presets.
+# builds and tests the linux preset, the web page (web preset, in headless Chromium)
+# and the linux-asan preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash tools/install-deps.sh
 
-cmake --preset windows >/dev/null
+cmake --preset windows -DZELT_WERROR=ON >/dev/null
 cmake --build --preset windows -j "$jobs"
 exe=""
 [ -f build/windows/ZELT4027.exe ] && exe="$PWD/build/windows/ZELT4027.exe"
@@ -16,10 +17,8 @@ exe=""
 # Bounded fuzzing of the 2D text reader and the PNM reader (clang, libFuzzer,
 # ASan + UBSan). Any crash, hang, leak or sanitizer report fails the run.
 fuzz_seconds=${ZELT_FUZZ_SECONDS:-30}
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZELT_FUZZ=ON -DZELT_SANITIZE=ON -DZELT_TESTS=OFF -DZELT_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_obj2d fuzz_pnm
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 for target in obj2d pnm; do
   corpus="build/fuzz/corpus-$target"
   mkdir -p "$corpus"
@@ -39,10 +38,20 @@ for target in obj2d pnm; do
   echo "fuzz_$target: $(grep -m1 -o 'number_of_executed_units: [0-9]*' "$log" | cut -d' ' -f2) runs, no fault"
 done
 
-cmake --preset linux -DZELT_WINDOWS_EXE="$exe" >/dev/null
+cmake --preset linux -DZELT_WERROR=ON -DZELT_WINDOWS_EXE="$exe" >/dev/null
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux
 
-cmake --preset linux-asan >/dev/null
+# The web page in headless Chromium and the capture tool for Node, against the native
+# capture tool's frames and sounds and the golden table; one browser at a time keeps the
+# frame-rate test fair.
+cmake --preset web -DZELT_WERROR=ON >/dev/null
+cmake --build --preset web -j "$jobs"
+ZELT_CAPTURE="$PWD/build/web/zelt4027-capture" ZELT_E2E="$PWD/tests/e2e" ZELT_WORK="$PWD/build/web/golden" \
+  bash tests/e2e/golden_test.sh
+(cd tests/web && ZELT_CAPTURE="$PWD/../../build/linux/zelt4027-capture" \
+  timeout 900 node --test --test-concurrency=1 --test-timeout=300000)
+
+cmake --preset linux-asan -DZELT_WERROR=ON >/dev/null
 cmake --build --preset linux-asan -j "$jobs"
 ctest --preset linux-asan

@@ -20,7 +20,12 @@
 #include "hosts/headless/soundtrack.h"
 #include "hosts/headless/video.h"
 #include "hosts/headless/wavfile.h"
+#ifndef ZELT_PNG_FRAMES
+#define ZELT_PNG_FRAMES 0  // a build without libpng (the web one)
+#endif
+#if ZELT_PNG_FRAMES
 #include "hosts/png/png_file.h"
+#endif
 #include "platform/winmain.h"
 #include "version.h"
 
@@ -142,6 +147,7 @@ int parse(int argc, char** argv) {
     } else if (a == "--frame-format") {
       const std::string f = value();
       if (f != "png" && f != "ppm") return bad_usage("--frame-format is png or ppm");
+      if (f == "png" && !ZELT_PNG_FRAMES) return bad_usage("--frame-format png: this build has no PNG writer");
       options.png_frames = f == "png";
     } else if (a == "--wav") {
       options.wav = value();
@@ -280,7 +286,9 @@ void save_frame(int number, const uint32_t* pixels, int width, int height) {
   std::snprintf(name, sizeof name, "frame-%05d.%s", number, options.png_frames ? "png" : "ppm");
   bool ok = false;
   if (options.png_frames) {
+#if ZELT_PNG_FRAMES
     ok = png_file_write(name, pixels, width, height);
+#endif
   } else {
     IMG img = {};
     img.width = width;
@@ -307,7 +315,7 @@ void on_frame(int number, const uint32_t* pixels, int width, int height, uint32_
 
 void on_play(int number, const HEADLESS_SOUND& sound) {
   log_line("play %lld", sound.ms, number);
-  if (soundtrack && !failed) soundtrack_play(&track, sound.ms, sound.pcm, sound.loop, to_wav);
+  if (soundtrack && !failed) soundtrack_play(&track, sound.ms, sound.pcm, sound.loop, sound.start, to_wav);
   if (options.save_sounds && !failed) {
     char name[32];
     std::snprintf(name, sizeof name, "sound-%03d.wav", number);
@@ -320,7 +328,7 @@ void on_play(int number, const HEADLESS_SOUND& sound) {
 
 void on_stop(uint32_t ms) {
   log_line("stop", ms);
-  if (soundtrack && !failed) soundtrack_play(&track, ms, {}, false, to_wav);
+  if (soundtrack && !failed) soundtrack_play(&track, ms, {}, false, 0, to_wav);
 }
 
 void on_key(UINT vk, uint32_t ms) { log_line("key %lld", ms, vk); }
@@ -410,7 +418,7 @@ int main(int argc, char** argv) {
     switch (video_check(options.video)) {
       case VIDEO_CHECK::ok: break;
       case VIDEO_CHECK::no_ffmpeg:
-        std::fputs("zelt4027-capture: --video needs ffmpeg, which was not found on the PATH\n", stderr);
+        std::fputs("zelt4027-capture: --video needs ffmpeg, which could not be started from the PATH\n", stderr);
         return 1;
       case VIDEO_CHECK::no_trial_folder:
         std::fputs("zelt4027-capture: --video: no folder for a trial of ffmpeg in the temporary folder\n", stderr);

@@ -1,5 +1,6 @@
 #include "hosts/headless/headless.h"
 
+#include <algorithm>
 #include <map>
 
 #include "hosts/headless/soundtrack.h"
@@ -22,12 +23,15 @@ int buttons = 0;
 bool keep_sounds = true;
 bool feed_pauses = false;
 
+// The demo's clock: the host's plus what a fast-forward ran ahead.
+uint32_t clock_now() { return now + winapi_skipped().ms; }
+
 void post_script() {
   while (!script.empty() && script.begin()->first <= frames && winapi_main_window()) {
     const UINT vk = script.begin()->second;
     script.erase(script.begin());
     winapi_post_key(vk);
-    if (listener && listener->key) listener->key(vk, now);
+    if (listener && listener->key) listener->key(vk, clock_now());
   }
 }
 
@@ -40,7 +44,7 @@ void stop_run() {
 void present(const uint32_t* pixels, int width, int height) {
   if (stopped) return;
   ++frames;
-  if (listener && listener->frame) listener->frame(frames, pixels, width, height, now);
+  if (listener && listener->frame) listener->frame(frames, pixels, width, height, clock_now());
   if (!stopped && stop_after > 0 && frames >= stop_after) stop_run();
   if (!stopped) post_script();
 }
@@ -56,14 +60,14 @@ void wait(DWORD) {
   if (stopped || !feed_pauses || !winapi_main_window()) return;
   if (script.empty()) {
     stalled = true;
-    if (listener && listener->stalled) listener->stalled(frames, now);
+    if (listener && listener->stalled) listener->stalled(frames, clock_now());
     stop_run();
     return;
   }
   const UINT vk = script.begin()->second;
   script.erase(script.begin());
   winapi_post_key(vk);
-  if (listener && listener->key) listener->key(vk, now);
+  if (listener && listener->key) listener->key(vk, clock_now());
 }
 
 DWORD ticks() {
@@ -72,22 +76,23 @@ DWORD ticks() {
 
 void sleep(DWORD ms) {
   if (stopped) return;
-  if (listener && listener->sleep) listener->sleep(now, ms);
+  if (listener && listener->sleep) listener->sleep(clock_now(), ms);
   now += ms;
 }
 
 void play(const WINAPI_SOUND& s) {
   if (stopped) return;
   HEADLESS_SOUND h;
-  h.ms = now;
+  h.ms = clock_now();
   h.stop = false;
   h.loop = s.loop;
+  h.start = static_cast<size_t>(static_cast<uint64_t>(s.start_frame) * 44100 / s.rate);
   h.image.assign(s.image, s.image + s.image_size);
   h.pcm = headless_pcm(s);
   sounds.push_back(std::move(h));
   playing = static_cast<int>(sounds.size()) - 1;
   if (listener && listener->play) {
-    int number = 0;
+    int number = winapi_skipped().plays;
     for (const auto& e : sounds) number += e.stop ? 0 : 1;
     listener->play(number, sounds.back());
   }
@@ -100,12 +105,13 @@ void play(const WINAPI_SOUND& s) {
 void stop() {
   if (stopped) return;
   HEADLESS_SOUND h;
-  h.ms = now;
+  h.ms = clock_now();
   h.stop = true;
   h.loop = false;
+  h.start = 0;
   sounds.push_back(std::move(h));
   playing = -1;
-  if (listener && listener->stop) listener->stop(now);
+  if (listener && listener->stop) listener->stop(clock_now());
 }
 
 bool pointer(int* x, int* y) {
@@ -139,7 +145,12 @@ void headless_start(const HEADLESS_LISTENER* l) {
   winapi_start(&headless_host);
 }
 
-uint32_t headless_now() { return now; }
+void headless_fast_forward(int frame) {
+  winapi_fast_forward(frame);
+  frames = std::max(0, frame - 1);
+}
+
+uint32_t headless_now() { return clock_now(); }
 void headless_set_clock(uint32_t ms) { now = ms; }
 int headless_frames_shown() { return frames; }
 bool headless_stalled() { return stalled; }
@@ -196,7 +207,7 @@ std::vector<int16_t> headless_soundtrack(uint32_t end_ms) {
   soundtrack_start(&track);
   for (const HEADLESS_SOUND& s : sounds) {
     if (s.ms >= end_ms) break;
-    soundtrack_play(&track, s.ms, s.stop ? std::vector<int16_t>() : s.pcm, s.loop, append);
+    soundtrack_play(&track, s.ms, s.stop ? std::vector<int16_t>() : s.pcm, s.loop, s.start, append);
   }
   soundtrack_until(&track, end_ms, append);
   return out;

@@ -10,6 +10,7 @@ struct HEADLESS_SOUND {
   uint32_t ms;                        // virtual time of the PlaySoundA call
   bool stop;                          // a stop request (no image)
   bool loop;
+  size_t start;                       // the first sample heard: 0, or where a fast-forward's sound had come to
   std::vector<unsigned char> image;   // the RIFF image as handed over
   std::vector<int16_t> pcm;           // its sound as 44 100 Hz mono 16-bit
 };
@@ -28,7 +29,11 @@ struct HEADLESS_LISTENER {
 // Installs the back end with the clock at 0, no frames, no sounds, no script.
 void headless_start(const HEADLESS_LISTENER* listener = nullptr);
 
-uint32_t headless_now();
+// Fast-forwards the stand-in to shown frame `frame` (winapi_fast_forward); the frames, sounds and
+// times recorded from there on are numbered and timed as in a run from the start.
+void headless_fast_forward(int frame);
+
+uint32_t headless_now();  // the demo's clock
 void headless_set_clock(uint32_t ms);
 int headless_frames_shown();
 const std::vector<HEADLESS_SOUND>& headless_sounds();  // every play and stop, in order
@@ -53,8 +58,9 @@ void headless_stop_after(int frame);
 // Whether the run ended in a pause that no scripted key was left to end.
 bool headless_stalled();
 
-// The soundtrack as heard from virtual time 0 to end_ms: each sound from its start until
-// the next play or stop, looping when it was played in a loop.
+// The soundtrack as heard from virtual time 0 to end_ms: each sound from its start (its first
+// sample, or the one a fast-forward had reached) until the next play or stop, looping when it
+// was played in a loop.
 std::vector<int16_t> headless_soundtrack(uint32_t end_ms);
 // The sound of a RIFF/WAVE image as 44 100 Hz mono 16-bit (nearest sample, channels averaged).
 std::vector<int16_t> headless_pcm(const WINAPI_SOUND& sound);

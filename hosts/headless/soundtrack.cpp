@@ -8,6 +8,7 @@ void soundtrack_start(SOUNDTRACK* track) {
   track->pcm.clear();
   track->loop = false;
   track->start = 0;
+  track->first = 0;
   track->made = 0;
 }
 
@@ -18,7 +19,7 @@ void soundtrack_until(SOUNDTRACK* track, uint32_t ms, const SOUNDTRACK_SINK& sin
   while (track->made < end) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(end - track->made, std::size(block)));
     for (size_t i = 0; i < n; ++i) {
-      const uint64_t j = track->made + i - track->start;
+      const uint64_t j = track->first + track->made + i - track->start;
       block[i] = size == 0 || (!track->loop && j >= size) ? 0 : track->pcm[j % size];
     }
     sink(block, n);
@@ -26,10 +27,11 @@ void soundtrack_until(SOUNDTRACK* track, uint32_t ms, const SOUNDTRACK_SINK& sin
   }
 }
 
-void soundtrack_play(SOUNDTRACK* track, uint32_t ms, const std::vector<int16_t>& pcm, bool loop,
+void soundtrack_play(SOUNDTRACK* track, uint32_t ms, const std::vector<int16_t>& pcm, bool loop, uint64_t first,
                      const SOUNDTRACK_SINK& sink) {
   soundtrack_until(track, ms, sink);
   track->pcm = pcm;
   track->loop = loop;
   track->start = track->made;
+  track->first = first;
 }

@@ -9,7 +9,8 @@
 struct SOUNDTRACK {
   std::vector<int16_t> pcm;  // what plays now, 44 100 Hz mono; empty when silent
   bool loop;
-  uint64_t start;  // the sample where it began
+  uint64_t start;  // the soundtrack sample where it began
+  uint64_t first;  // its first sample heard: 0, or where a fast-forward had come to
   uint64_t made;   // samples made so far
 };
 
@@ -22,6 +23,7 @@ uint64_t soundtrack_sample(uint32_t ms);
 void soundtrack_start(SOUNDTRACK* track);
 // Makes the samples up to virtual time ms.
 void soundtrack_until(SOUNDTRACK* track, uint32_t ms, const SOUNDTRACK_SINK& sink);
-// Makes the samples up to ms, then plays pcm from there (silence when it is empty).
-void soundtrack_play(SOUNDTRACK* track, uint32_t ms, const std::vector<int16_t>& pcm, bool loop,
+// Makes the samples up to ms, then plays pcm from there, from its sample `first` (silence when
+// it is empty).
+void soundtrack_play(SOUNDTRACK* track, uint32_t ms, const std::vector<int16_t>& pcm, bool loop, uint64_t first,
                      const SOUNDTRACK_SINK& sink);

@@ -20,6 +20,9 @@ namespace {
 // terminal is the capture tool's to handle), with its input from `input` when that is not -1
 // and its errors shown unless `quiet`. The process id, or -1 when it could not be started.
 pid_t spawn(const std::vector<std::string>& args, int input, bool quiet) {
+#ifdef __EMSCRIPTEN__
+  return -1;  // WebAssembly starts no processes
+#endif
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

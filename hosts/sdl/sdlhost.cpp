@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "demo/demo.h"
+#include "demo/parts.h"
 #include "hosts/png/png_file.h"
 #include "hosts/winapi/host.h"
 #include "platform/winmain.h"
@@ -20,10 +21,13 @@
 namespace {
 
 const char usage[] =
-    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--help] [--version]\n"
+    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--start AT] [--help] [--version]\n"
     "  --scale N      show each pixel as N x N pixels (default: the largest that fits, at least 2)\n"
     "  --fullscreen   start in fullscreen (F11 or Alt+Enter toggles)\n"
     "  --no-sound     run silent\n"
+    "  --start AT     begin at shown frame AT (from 1) or at a part: A to E, or B2, C3, ... for a\n"
+    "                 part of a later cycle; what comes before is computed unseen, so the picture\n"
+    "                 and the music are those of a run from the start\n"
     "  --version      print the version and end\n"
     "Keys go to the demo; F11 and Alt+Enter (fullscreen) and F12 (save the picture as PNG in\n"
     "$XDG_PICTURES_DIR or the current directory) are the window's own.\n";
@@ -31,6 +35,7 @@ const char usage[] =
 int scale = 0;
 bool fullscreen = false;
 bool sound_wanted = true;
+int first_frame = 1;  // --start
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -327,6 +332,8 @@ void play(const WINAPI_SOUND& s) {
     stop();
     return;
   }
+  const size_t wav_frame_bytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(wav_format.format) / 8) * wav_format.channels;
+  const size_t wav_frames = wav_frame_bytes ? length / wav_frame_bytes : 0;
   std::vector<Uint8> converted;
   SDL_AudioCVT cvt;
   const int needed = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, device_format.format,
@@ -345,9 +352,13 @@ void play(const WINAPI_SOUND& s) {
     converted.assign(buffer, buffer + length);
   }
   SDL_FreeWAV(buffer);
+  // The sample frame to begin with, at the device's rate.
+  const size_t frame_bytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(device_format.format) / 8) * device_format.channels;
+  const size_t frames = frame_bytes ? converted.size() / frame_bytes : 0;
+  const size_t start = wav_frames ? static_cast<size_t>(static_cast<uint64_t>(s.start_frame) * frames / wav_frames) : 0;
   SDL_LockAudioDevice(audio);
   sound_data.swap(converted);
-  sound_position = 0;
+  sound_position = std::min(start, frames) * frame_bytes;
   sound_loop = s.loop;
   SDL_UnlockAudioDevice(audio);
 }
@@ -390,6 +401,11 @@ int parse(int argc, char** argv) {
       const long v = i + 1 < argc ? std::strtol(argv[++i], &end, 10) : 0;
       if (!end || *end || v < 1 || v > 32) return bad_usage("--scale needs a whole number from 1 to 32");
       scale = static_cast<int>(v);
+    } else if (a == "--start") {
+      first_frame = i + 1 < argc ? demo_part_frame(argv[++i]) : 0;
+      if (!first_frame)
+        return bad_usage("--start needs a frame number from 1, or a part A to E with its cycle's number for a later "
+                         "cycle (B2)");
     } else {
       return bad_usage("unknown argument " + a);
     }
@@ -419,6 +435,8 @@ int main(int argc, char** argv) {
   }
   open_audio();
   winapi_start(&sdl_host);
+  winapi_fast_forward(first_frame);
+  frames_shown = first_frame - 1;  // numbered as in a run from the start
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   if (audio) SDL_CloseAudioDevice(audio);

@@ -15,6 +15,7 @@ struct WINAPI_SOUND {
   int channels;
   int bits;
   bool loop;
+  size_t start_frame;  // the sample frame to begin with (a sound taken over from a fast-forward), else 0
 };
 
 struct WINAPI_HOST {
@@ -40,6 +41,25 @@ struct WINAPI_HOST {
 // Installs the back end (null: a silent host whose clock stands still). Also resets the
 // machinery: classes, windows, the message queue, the cursor count.
 void winapi_start(const WINAPI_HOST* host);
+
+// Fast-forward: until shown frame `frame` (counted from 1: the SetDIBitsToDevice calls that
+// reach present) is about to be shown, the demo runs unseen and unheard on a virtual clock that
+// starts at the host's ticks: GetTickCount reads it, Sleep advances it at once, frames are neither
+// drawn into the client area nor presented, PlaySoundA and its stop are remembered instead of
+// played, and the host's input is not read (no pump, no keys, the pointer away, no buttons, waits
+// return at once). Frame `frame` hands over: GetTickCount goes on as the host's ticks plus the time
+// the virtual clock ran ahead, the sound that is current plays from the sample it has reached,
+// then the frame is presented. Everything the demo computes is what it computes on the headless
+// back end's clock. A frame up to 1: none. Call after winapi_start, before the demo runs.
+void winapi_fast_forward(int frame);
+bool winapi_fast_forwarding();
+// What the last fast-forward skipped, complete once it has handed over (all 0 without one).
+struct WINAPI_SKIPPED {
+  int frames;  // shown frames that were not presented
+  int plays;   // PlaySoundA plays that were not played (the sound taken over is not one of them)
+  DWORD ms;    // what GetTickCount adds to the host's ticks
+};
+const WINAPI_SKIPPED& winapi_skipped();
 
 // Geometry of the virtual desktop and of window frames.
 struct WINAPI_GEOMETRY {

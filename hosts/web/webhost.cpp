@@ -1,0 +1,110 @@
+// zelt4027 in a web page: the demo on the Win32 stand-in over the page's canvas, keys,
+// pointer and WebAudio. The page's side of each call is window.zelt (hosts/web/page.js).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "demo/demo.h"
+#include "hosts/winapi/host.h"
+#include "platform/winmain.h"
+
+namespace {
+
+// The page's side.
+EM_JS(void, page_present, (const uint8_t* rgba, int width, int height),
+      { zelt.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, page_window, (int width, int height, bool visible), { zelt.window(width, height, visible); });
+EM_JS(int, page_next_key, (), { return zelt.nextKey(); });
+EM_JS(bool, page_key_waiting, (), { return zelt.keyWaiting(); });
+EM_JS(bool, page_pointer, (int* x, int* y), {
+  const p = zelt.pointer;
+  HEAP32[x >> 2] = p.x;
+  HEAP32[y >> 2] = p.y;
+  return p.over;
+});
+EM_JS(int, page_buttons, (), { return zelt.pointer.buttons; });
+EM_JS(void, page_cursor, (bool shown), { zelt.cursor(shown); });
+EM_JS(void, page_play,
+      (const unsigned char* data, size_t bytes, int bits, int channels, int rate, bool loop, size_t start_frame),
+      { zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop, start_frame); });
+EM_JS(void, page_stop, (), { zelt.stop(); });
+EM_JS(void, page_ended, (), { zelt.ended(); });
+
+// The page paints and takes input only while the demo sleeps. Work that goes on longer
+// than this without a sleep (frames shown back to back, a pause loop) hands it over briefly.
+constexpr double busy_ms = 25;
+double last_yield = 0;  // when the page last had the thread
+
+void let_page_run() {
+  if (emscripten_get_now() - last_yield < busy_ms) return;
+  emscripten_sleep(0);
+  last_yield = emscripten_get_now();
+}
+
+std::vector<uint32_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
+
+void present(const uint32_t* pixels, int width, int height) {
+  rgba.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < rgba.size(); ++i) {
+    const uint32_t p = pixels[i];
+    rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+  }
+  page_present(reinterpret_cast<const uint8_t*>(rgba.data()), width, height);
+  let_page_run();
+}
+
+void window(HWND, const char*, int width, int height, bool visible) { page_window(width, height, visible); }
+
+void pump() {
+  // Key codes from the page are the virtual-key codes; bit 8 says Alt was held.
+  while (const int key = page_next_key()) winapi_post_key(static_cast<UINT>(key & 0xFF), (key & 0x100) != 0);
+  let_page_run();
+}
+
+DWORD ticks() { return static_cast<DWORD>(static_cast<uint64_t>(emscripten_get_now())); }
+
+// The demo times its frames on the whole-millisecond tick count: a sleep of ms ends in the
+// ms-th millisecond after the one it began in, aimed at its middle. Timers fire late, the
+// more so on a busy machine: each sleep asks for as much less as the sleeps before it overran.
+constexpr double most_late = 20;
+double late = 0;
+
+void sleep(DWORD ms) {
+  const double end = std::floor(emscripten_get_now()) + ms + 0.5;
+  emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(end - late - emscripten_get_now()))));
+  last_yield = emscripten_get_now();
+  late = std::clamp(late + last_yield - end, -most_late, most_late);
+}
+
+void play(const WINAPI_SOUND& s) { page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop, s.start_frame); }
+
+void stop() { page_stop(); }
+
+bool pointer(int* x, int* y) { return page_pointer(x, y); }
+
+int buttons() { return page_buttons(); }
+
+void cursor(bool shown) { page_cursor(shown); }
+
+// The pause loop waits here, in short sleeps, until the page has a key for the demo.
+void wait(DWORD ms) {
+  const double end = emscripten_get_now() + ms;
+  for (double left = ms; left > 0 && !page_key_waiting(); left = end - emscripten_get_now())
+    emscripten_sleep(static_cast<unsigned>(std::ceil(std::min(left, 10.0))));
+  last_yield = emscripten_get_now();
+}
+
+const WINAPI_HOST web_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
+
+}  // namespace
+
+int main() {
+  winapi_start(&web_host);
+  winmain_register(GetModuleHandleA(nullptr));
+  demo_main();
+  page_ended();
+  return 0;
+}

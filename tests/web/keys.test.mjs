@@ -1,0 +1,39 @@
+// The page's clock and keys: the frame rate of the first part, SPACE as the capture tool
+// takes it at the same frame, and ESC's end.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import * as lib from './lib.mjs';
+
+const env = lib.setup();
+
+test('50 frames per second in the first part, SPACE skips to the second as in the capture, ESC ends the demo', async () => {
+  const page = await lib.open(env.browser, env.server.url);
+  await lib.waitFrames(page, 140);
+  const from = await page.evaluate(() => ({ frames: zelt.frames, ms: performance.now() }));
+  await lib.sleep(5000);
+  const to = await page.evaluate(() => ({ frames: zelt.frames, ms: performance.now() }));
+  const rate = (to.frames - from.frames) * 1000 / (to.ms - from.ms);
+  assert.ok(to.frames < 881, 'the first part ended during the measurement');
+  assert.ok(rate >= 47 && rate <= 51, `${rate.toFixed(2)} frames per second`);
+
+  await page.keyboard.press('Space');
+  await lib.waitKeysTaken(page, 1);
+  const skip = await page.evaluate(() => zelt.keyLog[0]);
+  assert.equal(skip.code, 32);
+  await lib.waitFrames(page, skip.frame + 120);
+  await page.keyboard.press('KeyP');
+  await lib.waitKeysTaken(page, 2);
+  const paused = await lib.waitStill(page);
+  const shown = await lib.canvasFrame(page);
+  const dir = lib.capture(['--frames', String(paused), '--save-frames', '--key', `${skip.frame}:SPACE`]);
+  lib.assertFrame(shown, dir, paused, `after SPACE at frame ${skip.frame}`);
+
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => zelt.finished, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => zelt.frames), paused + 32, 'ESC fades out in 32 frames');
+  const message = await page.$eval('#message', (m) => ({ hidden: m.hidden, text: m.innerText }));
+  assert.ok(!message.hidden && /ended/.test(message.text), `the page does not say the demo ended: ${message.text}`);
+  await Promise.all([page.waitForNavigation(), page.click('#again')]);
+  await lib.waitFrames(page, 1);
+  assert.deepEqual(page.errors, []);
+});

@@ -1,0 +1,268 @@
+// Helpers for the page's tests: a static server on 127.0.0.1, headless Chromium through
+// puppeteer-core, the capture tool's frames and sounds, and PPM, PNG and WAV readers.
+//   ZELT_SITE      the site folder (default: build/web/site)
+//   ZELT_CAPTURE   the native capture tool (default: build/linux/zelt4027-capture)
+//   ZELT_WASM_CAPTURE  the capture tool built for Node (default: build/web/zelt4027-capture)
+//   ZELT_CHROMIUM  the browser (default: chromium or chromium-browser on the PATH)
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before } from 'node:test';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(import.meta.dirname, '../..');
+export const site = process.env.ZELT_SITE || path.join(root, 'build/web/site');
+export const captureTool = process.env.ZELT_CAPTURE || path.join(root, 'build/linux/zelt4027-capture');
+export const wasmCaptureTool = process.env.ZELT_WASM_CAPTURE || path.join(root, 'build/web/zelt4027-capture');
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+
+// Serves the site folder on a free port of 127.0.0.1; also records every request, so a test
+// can tell that the page asked for nothing else.
+export async function serve() {
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    requests.push(url.pathname);
+    const file = path.join(site, url.pathname === '/' ? 'index.html' : path.normalize(url.pathname));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, requests, close: () => server.close() };
+}
+
+function findChromium() {
+  if (process.env.ZELT_CHROMIUM) return process.env.ZELT_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on the PATH (set ZELT_CHROMIUM)');
+}
+
+// Headless Chromium with a fresh profile; nothing that would reach for the network. With
+// `autoplay`, pages may sound before any gesture.
+export async function launch({ autoplay = false } = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync',
+                `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile, args });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+  };
+  return browser;
+}
+
+// The server and a browser for the tests of one file: started before them, stopped after.
+export function setup(options) {
+  const env = {};
+  before(async () => {
+    env.server = await serve();
+    env.browser = await launch(options);
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+  });
+  return env;
+}
+
+// A page of the demo at the given size, with its errors and its requests for anything but
+// its own files collected.
+export async function open(browser, url, width = 1100, height = 900) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  page.errors = [];
+  page.foreign = [];
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  page.on('request', (r) => {
+    if (!r.url().startsWith(url) && !r.url().startsWith('data:')) page.foreign.push(r.url());
+  });
+  await page.goto(url);
+  return page;
+}
+
+// Waits until at least `frames` frames have been shown.
+export async function waitFrames(page, frames, timeout = 30000) {
+  await page.waitForFunction((n) => zelt.frames >= n, { timeout, polling: 5 }, frames);
+}
+
+// Waits until the page's back end has taken every key pressed (the demo reads them once per frame).
+export async function waitKeysTaken(page, count, timeout = 10000) {
+  await page.waitForFunction((n) => zelt.keyLog.length >= n, { timeout, polling: 5 }, count);
+}
+
+// The canvas's own pixels (RGBA) and the number of frames shown, read at one moment.
+export async function canvasFrame(page) {
+  const { frames, width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    return { frames: zelt.frames, width: canvas.width, height: canvas.height, data: btoa(text) };
+  });
+  return { frames, width, height, rgba: Buffer.from(data, 'base64') };
+}
+
+const captures = [];
+process.on('exit', () => captures.forEach((dir) => fs.rmSync(dir, { recursive: true, force: true })));
+
+// Runs the capture tool with the given arguments (or those a function of the directory gives)
+// in a fresh directory, removed when the test process ends; returns that directory.
+export function capture(args, tool = captureTool) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-capture-'));
+  captures.push(dir);
+  try {
+    execFileSync(tool, ['--out', dir, '--quiet', ...(typeof args === 'function' ? args(dir) : args)], { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (e) {
+    // A run that ends on a pause no key is left to resume has still written its frames.
+    if (e.status !== 1 || !String(e.stderr).includes('paused')) throw e;
+  }
+  return dir;
+}
+
+// A binary PPM (P6, maxval 255) as {width, height, rgb}.
+export function readPPM(file) {
+  const bytes = fs.readFileSync(file);
+  const fields = [];
+  let at = 0;
+  while (fields.length < 4) {
+    while (/\s/.test(String.fromCharCode(bytes[at]))) at++;
+    if (bytes[at] === 0x23) {
+      while (bytes[at] !== 0x0a) at++;
+      continue;
+    }
+    const start = at;
+    while (!/\s/.test(String.fromCharCode(bytes[at]))) at++;
+    fields.push(bytes.subarray(start, at).toString());
+  }
+  if (fields[0] !== 'P6' || fields[3] !== '255') throw new Error(`${file}: not an 8-bit P6 file`);
+  const width = Number(fields[1]), height = Number(fields[2]);
+  return { width, height, rgb: bytes.subarray(at + 1, at + 1 + width * height * 3) };
+}
+
+// The first pixel (x, y) where an RGBA picture and an RGB one differ, or null.
+export function firstDifference(rgba, rgb, width, height) {
+  for (let i = 0; i < width * height; i++) {
+    if (rgba[4 * i] !== rgb[3 * i] || rgba[4 * i + 1] !== rgb[3 * i + 1] || rgba[4 * i + 2] !== rgb[3 * i + 2] ||
+        rgba[4 * i + 3] !== 255) {
+      return { x: i % width, y: Math.floor(i / width) };
+    }
+  }
+  return null;
+}
+
+// The canvas picture `shown` is frame `number` of the capture in `dir`.
+export function assertFrame(shown, dir, number, what) {
+  const want = readPPM(path.join(dir, `frame-${String(number).padStart(5, '0')}.ppm`));
+  assert.equal(shown.width, want.width, `${what}: width`);
+  assert.equal(shown.height, want.height, `${what}: height`);
+  const at = firstDifference(shown.rgba, want.rgb, want.width, want.height);
+  assert.equal(at, null, `${what}: frame ${number} differs from the capture's at ${JSON.stringify(at)}`);
+}
+
+// An 8-bit non-interlaced RGB or RGBA PNG as {width, height, rgba}.
+export function decodePNG(png) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) throw new Error('unsupported PNG');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 4);
+  const previous = Buffer.alloc(stride), row = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? row[i - channels] : 0, b = previous[i], c = i >= channels ? previous[i - channels] : 0;
+      let p = 0;
+      if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[i] = (line[i] + p) & 0xff;
+    }
+    for (let x = 0; x < width; x++) {
+      for (let k = 0; k < 3; k++) out[(y * width + x) * 4 + k] = row[x * channels + k];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? row[x * channels + 3] : 255;
+    }
+    row.copy(previous);
+  }
+  return { width, height, rgba: out };
+}
+
+// The 16-bit mono samples of a PCM WAV file.
+export function readWavSamples(file) {
+  const bytes = fs.readFileSync(file);
+  let at = 12;
+  while (at + 8 <= bytes.length) {
+    const id = bytes.toString('latin1', at, at + 4), length = bytes.readUInt32LE(at + 4);
+    if (id === 'fmt ' && (bytes.readUInt16LE(at + 10) !== 1 || bytes.readUInt16LE(at + 22) !== 16)) {
+      throw new Error(`${file}: not 16-bit mono`);
+    }
+    if (id === 'data') {
+      const samples = new Int16Array(length / 2);
+      for (let i = 0; i < samples.length; i++) samples[i] = bytes.readInt16LE(at + 8 + 2 * i);
+      return samples;
+    }
+    at += 8 + length + (length & 1);
+  }
+  throw new Error(`${file}: no data chunk`);
+}
+
+// Waits until no frame has been shown for `quiet` milliseconds; returns the frame count.
+export async function waitStill(page, quiet = 400, timeout = 10000) {
+  const start = Date.now();
+  let frames = await page.evaluate(() => zelt.frames), since = Date.now();
+  while (Date.now() - since < quiet) {
+    if (Date.now() - start > timeout) throw new Error(`frames still moving after ${timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const now = await page.evaluate(() => zelt.frames);
+    if (now !== frames) [frames, since] = [now, Date.now()];
+  }
+  return frames;
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The page point at the centre of canvas pixel (x, y).
+export async function canvasPoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left + (x + 0.5) * r.width / canvas.width, y: r.top + (y + 0.5) * r.height / canvas.height };
+  }, x, y);
+}
