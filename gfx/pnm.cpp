@@ -45,6 +45,8 @@ bool next_value(Reader& r, uint32_t& v) {
 
 constexpr uint32_t number_cap = 0x7FFFFFFF;
 
+bool ppm_writable(const IMG* img) { return img && img->pixels && img->width > 0 && img->height > 0; }
+
 }  // namespace
 
 IMG* img_from_pnm(const unsigned char* data, size_t size) {
@@ -183,12 +185,25 @@ IMG* img_from_pnm(const unsigned char* data, size_t size) {
 }
 
 bool img_write_ppm(const IMG* img, const char* path) {
-  if (!img || !img->pixels || !path || img->width <= 0 || img->height <= 0) {
+  if (!ppm_writable(img) || !path) {
     img_error();
     return false;
   }
   std::FILE* f = std::fopen(path, "wb");
   if (!f) {
+    img_error();
+    return false;
+  }
+  const bool ok = img_write_ppm_to(img, f);
+  if (std::fclose(f) != 0) {
+    img_error();
+    return false;
+  }
+  return ok;
+}
+
+bool img_write_ppm_to(const IMG* img, std::FILE* f) {
+  if (!ppm_writable(img) || !f) {
     img_error();
     return false;
   }
@@ -205,7 +220,6 @@ bool img_write_ppm(const IMG* img, const char* path) {
     }
     ok = std::fwrite(buf, 1, k, f) == k;
   }
-  if (std::fclose(f) != 0) ok = false;
   if (!ok) img_error();
   return ok;
 }

@@ -9,7 +9,6 @@ if [ ! -x "$capture" ]; then
   cmake --preset linux >/dev/null
   cmake --build --preset linux -j "$(nproc)" --target zelt4027-capture
 fi
-command -v convert >/dev/null || { echo "ImageMagick's convert is needed" >&2; exit 1; }
 
 # Shown frames of the first cycle: the start-up's title, a waveform and the sizes screen,
 # then a frame of each part, counted from the first frame of its fade-out (the capture
@@ -26,10 +25,9 @@ for f in "${pictures[@]}"; do [ "$f" -gt "$last" ] && last=$f; done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$capture" --frames "$last" --out "$tmp" --save-frames --quiet
+"$capture" --frames "$last" --out "$tmp" --save-frames --frame-format png --quiet
 mkdir -p "$out"
 for name in "${!pictures[@]}"; do
-  frame=$(printf '%s/frame-%05d.ppm' "$tmp" "${pictures[$name]}")
-  convert "$frame" "$out/$name.png"
+  cp "$(printf '%s/frame-%05d.png' "$tmp" "${pictures[$name]}")" "$out/$name.png"
   echo "$out/$name.png (frame ${pictures[$name]})"
 done

@@ -1,10 +1,10 @@
 #include "hosts/headless/headless.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
-#include "platform/windpy.h"
+#include "hosts/headless/soundtrack.h"
+#include "hosts/headless/wavfile.h"
 
 namespace {
 
@@ -20,18 +20,8 @@ std::multimap<int, UINT> script;
 bool pointer_over = false;
 int pointer_x = 0, pointer_y = 0;
 int buttons = 0;
-bool capture_wanted = false;
 bool keep_sounds = true;
 bool feed_pauses = false;
-
-// The display clears its capture switch when it opens; the first call from anything else
-// after that turns it on.
-void arm_capture() {
-  if (capture_wanted && windpy_current() && windpy_window()) {
-    windpy_capture = 1;
-    capture_wanted = false;
-  }
-}
 
 // The demo's clock: the host's plus what a fast-forward ran ahead.
 uint32_t clock_now() { return now + winapi_skipped().ms; }
@@ -48,7 +38,6 @@ void post_script() {
 // Ends the run: the demo sees the quit message at its next pump.
 void stop_run() {
   stopped = true;
-  windpy_capture = 0;
   PostQuitMessage(0);
 }
 
@@ -56,17 +45,13 @@ void present(const uint32_t* pixels, int width, int height) {
   if (stopped) return;
   ++frames;
   if (listener && listener->frame) listener->frame(frames, pixels, width, height, clock_now());
-  if (stop_after > 0 && frames >= stop_after) {
-    stop_run();
-    return;
-  }
-  post_script();
+  if (!stopped && stop_after > 0 && frames >= stop_after) stop_run();
+  if (!stopped) post_script();
 }
 
 void window(HWND, const char*, int, int, bool) {}
 
 void pump() {
-  arm_capture();
   if (!stopped) post_script();  // keys of frame 0, before anything was shown
 }
 
@@ -86,19 +71,16 @@ void wait(DWORD) {
 }
 
 DWORD ticks() {
-  arm_capture();
   return now;
 }
 
 void sleep(DWORD ms) {
-  arm_capture();
   if (stopped) return;
   if (listener && listener->sleep) listener->sleep(clock_now(), ms);
   now += ms;
 }
 
 void play(const WINAPI_SOUND& s) {
-  arm_capture();
   if (stopped) return;
   HEADLESS_SOUND h;
   h.ms = clock_now();
@@ -121,7 +103,6 @@ void play(const WINAPI_SOUND& s) {
 }
 
 void stop() {
-  arm_capture();
   if (stopped) return;
   HEADLESS_SOUND h;
   h.ms = clock_now();
@@ -134,7 +115,6 @@ void stop() {
 }
 
 bool pointer(int* x, int* y) {
-  arm_capture();
   *x = pointer_x;
   *y = pointer_y;
   return pointer_over;
@@ -142,19 +122,9 @@ bool pointer(int* x, int* y) {
 
 int get_buttons() { return buttons; }
 
-void cursor(bool) { arm_capture(); }
+void cursor(bool) {}
 
 const WINAPI_HOST headless_host = {present, window, pump, ticks, sleep, play, stop, pointer, get_buttons, cursor, wait};
-
-void put32(std::FILE* f, uint32_t v) {
-  const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-  std::fwrite(b, 1, 4, f);
-}
-void put16(std::FILE* f, uint32_t v) {
-  const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-  std::fwrite(b, 1, 2, f);
-}
 
 }  // namespace
 
@@ -170,7 +140,6 @@ void headless_start(const HEADLESS_LISTENER* l) {
   script.clear();
   pointer_over = false;
   buttons = 0;
-  capture_wanted = false;
   keep_sounds = true;
   feed_pauses = false;
   winapi_start(&headless_host);
@@ -198,9 +167,11 @@ void headless_set_pointer(int x, int y) {
 void headless_pointer_away() { pointer_over = false; }
 void headless_set_buttons(int b) { buttons = b; }
 void headless_keep_sounds(bool on) { keep_sounds = on; }
-void headless_capture_frames(bool on) { capture_wanted = on; }
 void headless_feed_pauses(bool on) { feed_pauses = on; }
-void headless_stop_after(int frame) { stop_after = frame; }
+void headless_stop_after(int frame) {
+  stop_after = frame;
+  if (frame > 0 && frames >= frame && !stopped) stop_run();
+}
 
 std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {
   std::vector<int16_t> out;
@@ -228,40 +199,25 @@ std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {
 }
 
 std::vector<int16_t> headless_soundtrack(uint32_t end_ms) {
-  const auto at = [](uint32_t ms) { return static_cast<size_t>(static_cast<uint64_t>(ms) * 441 / 10); };
-  std::vector<int16_t> out(at(end_ms), 0);
-  for (size_t k = 0; k < sounds.size(); ++k) {
-    const HEADLESS_SOUND& s = sounds[k];
-    if (s.stop || s.pcm.empty()) continue;
-    const size_t from = at(s.ms);
-    const size_t to = std::min(out.size(), k + 1 < sounds.size() ? at(sounds[k + 1].ms) : out.size());
-    for (size_t i = from; i < to; ++i) {
-      const size_t j = s.start + i - from;
-      if (!s.loop && j >= s.pcm.size()) break;
-      out[i] = s.pcm[j % s.pcm.size()];
-    }
+  std::vector<int16_t> out;
+  const SOUNDTRACK_SINK append = [&out](const int16_t* samples, size_t count) {
+    out.insert(out.end(), samples, samples + count);
+  };
+  SOUNDTRACK track;
+  soundtrack_start(&track);
+  for (const HEADLESS_SOUND& s : sounds) {
+    if (s.ms >= end_ms) break;
+    soundtrack_play(&track, s.ms, s.stop ? std::vector<int16_t>() : s.pcm, s.loop, s.start, append);
   }
+  soundtrack_until(&track, end_ms, append);
   return out;
 }
 
 bool headless_write_wav(const std::string& path, const std::vector<int16_t>& samples) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-  std::fwrite("RIFF", 1, 4, f);
-  put32(f, 36 + data);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  put32(f, 16);
-  put16(f, 1);
-  put16(f, 1);
-  put32(f, 44100);
-  put32(f, 88200);
-  put16(f, 2);
-  put16(f, 16);
-  std::fwrite("data", 1, 4, f);
-  put32(f, data);
-  for (int16_t v : samples) put16(f, static_cast<uint16_t>(v));
-  return std::fclose(f) == 0;
+  WAVFILE wav;
+  if (!wavfile_open(&wav, path)) return false;
+  wavfile_write(&wav, samples.data(), samples.size());
+  return wavfile_commit(&wav);
 }
 
 UINT headless_key_code(const std::string& name) {

@@ -48,13 +48,12 @@ void headless_set_buttons(int buttons);
 // Keeps every played image and its sound for headless_sounds() and headless_soundtrack()
 // (the default); off, a sound's image and samples are dropped once the listener has seen it.
 void headless_keep_sounds(bool on);
-// Switches the display's frame capture on as soon as the display exists.
-void headless_capture_frames(bool on);
 // While on, a demo that waits in its pause loop gets the next scripted key at once: no frame
 // can be shown to release it. With no key left, the stalled listener runs and the run ends.
 void headless_feed_pauses(bool on);
-// Ends the run right after shown frame `frame` (0: never): a quit message ends the demo at its
-// next pump, and nothing it shows, plays or sleeps after that frame is recorded.
+// Ends the run right after shown frame `frame` (0: never), or at once when that frame has been
+// shown: a quit message ends the demo at its next pump, and nothing it shows, plays or sleeps
+// after that is recorded.
 void headless_stop_after(int frame);
 // Whether the run ended in a pause that no scripted key was left to end.
 bool headless_stalled();

@@ -25,4 +25,13 @@ end_ms=$(tail -1 run1/events.log | cut -d' ' -f1)
 bytes=$(stat -c %s run1/track.wav)
 expected=$((44 + 2 * (end_ms * 441 / 10)))
 [ "$bytes" = "$expected" ] || fail "track.wav has $bytes bytes, expected $expected for $end_ms ms"
+# The same frames as PNG: the same pixels.
+"$ZELT_CAPTURE" --frames 120 --out png --save-frames --frame-format png --quiet 2>png.err || fail "PNG frames failed: $(cat png.err)"
+[ "$(ls png | tr '\n' ' ')" = "$(ls run1 | grep '^frame-' | sed 's/ppm$/png/' | tr '\n' ' ')" ] || fail "not the same PNG frames"
+if command -v ffmpeg >/dev/null; then
+  for n in 00001 00060 00120; do
+    ffmpeg -v error -i "png/frame-$n.png" -f rawvideo -pix_fmt rgb24 - | cmp -s - <(tail -c $((256 * 256 * 3)) "run1/frame-$n.ppm") ||
+      fail "PNG frame $n has other pixels than the PPM frame"
+  done
+fi
 echo ok

@@ -93,6 +93,23 @@ TEST(Headless, TheFrameLimitEndsTheRunWithAQuitMessage) {
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
 }
 
+// A limit at a frame already shown (an interrupt, a failed output) ends the run at once, and
+// ends it once.
+TEST(Headless, ALimitAlreadyReachedEndsTheRunAtOnce) {
+  HWND window = start_with_window();
+  show(window);
+  show(window);
+  headless_stop_after(2);
+  Sleep(20);
+  show(window);
+  EXPECT_EQ(headless_frames_shown(), 2);
+  EXPECT_EQ(GetTickCount(), 0u);
+  EXPECT_EQ(winapi_queue_length(), 1u);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+}
+
 TEST(Headless, OnlySleepMovesTheClock) {
   headless_start();
   EXPECT_EQ(GetTickCount(), 0u);

@@ -1,0 +1,29 @@
+// The soundtrack as heard, made as it plays: each sound from its virtual start until the next
+// play or stop, looping when it was played in a loop, silent after a sound that does not.
+// Only the sound playing now is kept.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct SOUNDTRACK {
+  std::vector<int16_t> pcm;  // what plays now, 44 100 Hz mono; empty when silent
+  bool loop;
+  uint64_t start;  // the soundtrack sample where it began
+  uint64_t first;  // its first sample heard: 0, or where a fast-forward had come to
+  uint64_t made;   // samples made so far
+};
+
+// Receives the soundtrack in order, a block at a time.
+using SOUNDTRACK_SINK = std::function<void(const int16_t* samples, size_t count)>;
+
+// The soundtrack sample at virtual time ms.
+uint64_t soundtrack_sample(uint32_t ms);
+// Silence from time 0.
+void soundtrack_start(SOUNDTRACK* track);
+// Makes the samples up to virtual time ms.
+void soundtrack_until(SOUNDTRACK* track, uint32_t ms, const SOUNDTRACK_SINK& sink);
+// Makes the samples up to ms, then plays pcm from there, from its sample `first` (silence when
+// it is empty).
+void soundtrack_play(SOUNDTRACK* track, uint32_t ms, const std::vector<int16_t>& pcm, bool loop, uint64_t first,
+                     const SOUNDTRACK_SINK& sink);
