@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -32,11 +33,15 @@
 namespace {
 
 const char usage[] =
-    "usage: zelt4027-capture [--frames N] [--out DIR] [--save-frames] [--save-sounds]\n"
+    "usage: zelt4027-capture [--from AT] [--frames N] [--out DIR] [--save-frames] [--save-sounds]\n"
     "                        [--frame-format png|ppm] [--wav FILE] [--video FILE]\n"
     "                        [--video-scale N] [--key FRAME:KEY]... [--mouse X,Y] [--log FILE]\n"
     "                        [--quiet] [--list-parts] [--version]\n"
-    "  --frames N        end after the N-th shown frame, 1..1000000000 (default: one full cycle)\n"
+    "  --from AT         begin at shown frame AT (1..1000000000) or at a part: A to E, or B2,\n"
+    "                    C3, ... for a later cycle's; the frames before it are run unrecorded,\n"
+    "                    and everything is numbered and timed as in a run from the start\n"
+    "  --frames N        end after the N-th shown frame, from --from to 1000000000 (default:\n"
+    "                    the end of the cycle --from is in, 4408 for the first)\n"
     "  --out DIR         where files go, created (default: capture)\n"
     "  --save-frames     every shown frame as DIR/frame-%05d.ppm (or .png)\n"
     "  --save-sounds     every sound played as DIR/sound-%03d.wav\n"
@@ -63,7 +68,8 @@ constexpr long long max_frame = 1000000000;
 constexpr long long max_mouse = 100000;
 
 struct Options {
-  int frames = demo_cycle_frames();
+  int from = 1;
+  int frames = 0;  // 0: to the end of the cycle `from` is in
   std::string out = "capture";
   bool save_frames = false;
   bool png_frames = false;
@@ -84,6 +90,9 @@ SOUNDTRACK track;
 VIDEO video = {};
 bool video_on = false;
 bool progress = false;
+// The outputs begin at the first frame recorded: the soundtrack there, the video at its time 0.
+bool begun = false;
+uint32_t origin_ms = 0;
 bool failed = false;  // an output failed: the run stops and nothing more is written
 volatile std::sig_atomic_t interrupt_signal = 0;
 
@@ -114,6 +123,13 @@ std::string range(long long low, long long high) {
   return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
+// The last shown frame of the cycle that shown frame `frame` is in (the start-up counts to the first).
+int cycle_end(int frame) {
+  const long long cycle = demo_cycle_frames() - demo_startup_frames;
+  const long long cycles = std::max(1LL, (frame - demo_startup_frames + cycle - 1) / cycle);
+  return static_cast<int>(demo_startup_frames + cycles * cycle);
+}
+
 // Reads the command line into options: -1 to go on, otherwise the exit code.
 int parse(int argc, char** argv) {
   bool scale_given = false;
@@ -131,9 +147,15 @@ int parse(int argc, char** argv) {
     } else if (a == "--version") {
       std::puts("zelt4027-capture " ZELT_VERSION);
       return 0;
-    } else if (!has_value && (a == "--frames" || a == "--out" || a == "--wav" || a == "--video" || a == "--log" ||
-                              a == "--key" || a == "--mouse" || a == "--video-scale" || a == "--frame-format")) {
+    } else if (!has_value &&
+               (a == "--from" || a == "--frames" || a == "--out" || a == "--wav" || a == "--video" || a == "--log" ||
+                a == "--key" || a == "--mouse" || a == "--video-scale" || a == "--frame-format")) {
       return bad_usage(a + " needs a value");
+    } else if (a == "--from") {
+      options.from = demo_part_frame(value().c_str());
+      if (!options.from)
+        return bad_usage("--from needs a frame number from 1 to " + std::to_string(max_frame) +
+                         ", or a part A to E with its cycle's number for a later cycle (B2, C3, ...)");
     } else if (a == "--frames") {
       if (!parse_int(value(), 1, max_frame, &v)) return bad_usage("--frames needs " + range(1, max_frame));
       options.frames = static_cast<int>(v);
@@ -191,6 +213,15 @@ int parse(int argc, char** argv) {
     }
   }
   if (scale_given && options.video.empty()) return bad_usage("--video-scale goes with --video");
+  const std::string from = " is before --from " + std::to_string(options.from);
+  if (!options.frames) options.frames = cycle_end(options.from);
+  if (options.frames < options.from)
+    return bad_usage("--frames " + std::to_string(options.frames) + from + ": the capture would end before it begins");
+  for (const auto& [frame, vk] : options.keys) {
+    // Keys are not read while the frames before --from run: one there would change what is recorded.
+    if (frame < options.from)
+      return bad_usage("--key after frame " + std::to_string(frame) + from + ": no key is read before that frame");
+  }
   return -1;
 }
 
@@ -277,6 +308,13 @@ void show_progress(int frame, uint32_t ms, bool last) {
 // The name a failed soundtrack is reported by: the video's own soundtrack goes by the video's.
 const std::string& soundtrack_name() { return options.wav.empty() ? options.video : options.wav; }
 
+void begin_outputs(uint32_t ms) {
+  if (begun) return;
+  begun = true;
+  origin_ms = ms;
+  soundtrack_start(&track, ms);
+}
+
 const SOUNDTRACK_SINK to_wav = [](const int16_t* samples, size_t count) {
   if (!failed && !wavfile_write(&wav_file, samples, count)) fail(soundtrack_name());
 };
@@ -302,9 +340,10 @@ void save_frame(int number, const uint32_t* pixels, int width, int height) {
 }
 
 void on_frame(int number, const uint32_t* pixels, int width, int height, uint32_t ms) {
+  begin_outputs(ms);
   log_line("show %lld", ms, number);
   if (options.save_frames && !failed) save_frame(number, pixels, width, height);
-  if (video_on && !failed && !video_frame(&video, pixels, width, height, ms)) {
+  if (video_on && !failed && !video_frame(&video, pixels, width, height, ms - origin_ms)) {
     end_progress_line();
     std::fputs("zelt4027-capture: ffmpeg stopped taking the video's frames\n", stderr);
     fail(options.video);
@@ -314,6 +353,7 @@ void on_frame(int number, const uint32_t* pixels, int width, int height, uint32_
 }
 
 void on_play(int number, const HEADLESS_SOUND& sound) {
+  begin_outputs(sound.ms);
   log_line("play %lld", sound.ms, number);
   if (soundtrack && !failed) soundtrack_play(&track, sound.ms, sound.pcm, sound.loop, sound.start, to_wav);
   if (options.save_sounds && !failed) {
@@ -327,6 +367,7 @@ void on_play(int number, const HEADLESS_SOUND& sound) {
 }
 
 void on_stop(uint32_t ms) {
+  begin_outputs(ms);
   log_line("stop", ms);
   if (soundtrack && !failed) soundtrack_play(&track, ms, {}, false, 0, to_wav);
 }
@@ -395,11 +436,11 @@ bool finish_outputs() {
     discard_outputs();
     return false;
   }
-  if (soundtrack) soundtrack_until(&track, end, to_wav);
+  if (soundtrack && begun) soundtrack_until(&track, end, to_wav);
   if (log_file.file && !outfile_commit(&log_file)) fail(options.log);
   if (soundtrack && !failed && !wavfile_commit(&wav_file)) fail(soundtrack_name());
   soundtrack = false;
-  if (video_on && !failed && !video_finish(&video, end, wav_file.out.path)) fail(options.video);
+  if (video_on && !failed && !video_finish(&video, end - origin_ms, wav_file.out.path)) fail(options.video);
   video_on = false;
   discard_outputs();
   return !failed;
@@ -443,7 +484,8 @@ int main(int argc, char** argv) {
   for (const auto& [frame, vk] : options.keys) headless_key_after(frame, vk);
   if (options.mouse) headless_set_pointer(options.mouse_x, options.mouse_y);
   headless_keep_sounds(false);  // the listener takes each sound as it plays
-  soundtrack_start(&track);
+  headless_fast_forward(options.from);
+  if (options.from == 1) begin_outputs(0);  // else at the first frame, as the fast-forward hands over
   headless_feed_pauses(true);
   headless_stop_after(options.frames);
   winmain_register(GetModuleHandleA(nullptr));

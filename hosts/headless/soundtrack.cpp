@@ -4,12 +4,12 @@
 
 uint64_t soundtrack_sample(uint32_t ms) { return static_cast<uint64_t>(ms) * 441 / 10; }
 
-void soundtrack_start(SOUNDTRACK* track) {
+void soundtrack_start(SOUNDTRACK* track, uint32_t ms) {
   track->pcm.clear();
   track->loop = false;
-  track->start = 0;
+  track->made = soundtrack_sample(ms);
+  track->start = track->made;
   track->first = 0;
-  track->made = 0;
 }
 
 void soundtrack_until(SOUNDTRACK* track, uint32_t ms, const SOUNDTRACK_SINK& sink) {

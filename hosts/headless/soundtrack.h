@@ -19,8 +19,8 @@ using SOUNDTRACK_SINK = std::function<void(const int16_t* samples, size_t count)
 
 // The soundtrack sample at virtual time ms.
 uint64_t soundtrack_sample(uint32_t ms);
-// Silence from time 0.
-void soundtrack_start(SOUNDTRACK* track);
+// Silence from virtual time ms: the soundtrack's first sample is the one of that moment.
+void soundtrack_start(SOUNDTRACK* track, uint32_t ms = 0);
 // Makes the samples up to virtual time ms.
 void soundtrack_until(SOUNDTRACK* track, uint32_t ms, const SOUNDTRACK_SINK& sink);
 // Makes the samples up to ms, then plays pcm from there, from its sample `first` (silence when

@@ -7,7 +7,7 @@ bad=(
   "--frames" "--frames 0" "--frames -3" "--frames 12x" "--out" "--wav" "--video" "--log"
   "--key" "--key 5" "--key x:A" "--key 5:" "--key 5:ENTER" "--key 5:300" "--mouse 1" "--mouse 1,y"
   "--bogus" "frames" "--video-scale 2" "--video v.mp4 --video-scale 0" "--video v.mp4 --video-scale 9"
-  "--frame-format" "--frame-format jpg"
+  "--frame-format" "--frame-format jpg" "--from" "--from 0" "--from F" "--from A0" "--from b-1" "--from 1000000001"
 )
 for args in "${bad[@]}"; do
   rc=0
@@ -25,6 +25,9 @@ ranges=(
   "--key 99999999999:SPACE|FRAME is a whole number from 0 to 1000000000"
   "--mouse 100001,0|X and Y are each a whole number from -100000 to 100000"
   "--video v.mp4 --video-scale 12|--video-scale needs a whole number from 1 to 8"
+  "--from 9 --frames 5|--frames 5 is before --from 9"
+  "--from E --frames 3000|--frames 3000 is before --from 3377"
+  "--key 2594:G --from D|--key after frame 2594 is before --from 2595"
 )
 for item in "${ranges[@]}"; do
   rc=0
