@@ -34,26 +34,21 @@ start_at() {
   kill "$pid"
   wait "$pid" || true
   # The pointer is away while the demo fast-forwards, then where X has it (it cannot be moved
-  # in Xvfb): the frames of a capture with the pointer there from the start, from frame $2 on.
-  "$ZELT_CAPTURE" --frames $(($2 + 150)) --mouse "$mouse" --out "ref$2" --save-frames --wav "ref$2/track.wav" \
-    --log "ref$2/log" --quiet || fail "capture of $(($2 + 150)) frames failed"
-  for i in "ref$2"/frame-*.ppm; do
-    n=${i##*frame-}
-    [ $((10#${n%.ppm})) -ge "$2" ] || rm "$i"
-  done
+  # in Xvfb): the frames of a capture from the same moment with the pointer there.
+  "$ZELT_CAPTURE" --from "$1" --frames $(($2 + 150)) --mouse "$mouse" --out "ref$2" --save-frames \
+    --wav "ref$2/track.wav" --quiet || fail "capture --from $1 of frames $2-$(($2 + 150)) failed"
   for i in "shot$2.rgb" "shot$2"-{1,2,3,4}.rgb; do
     shown=$(matching_frame "$i" "ref$2") && break
   done
   [ -n "$shown" ] || fail "--start $1: the window's first pictures are none of frames $2-$(($2 + 150))"
   # What the device played: silence while the demo fast-forwarded, then the soundtrack from
-  # frame $2's moment on, sample for sample (one second of it).
-  python3 - "audio$2.raw" "ref$2/track.wav" "$(awk -v f="$2" '$2 == "show" && $3 == f { print $1 }' "ref$2/log")" <<'PY' ||
+  # frame $2's moment on (where the capture's begins), sample for sample (one second of it).
+  python3 - "audio$2.raw" "ref$2/track.wav" <<'PY' ||
 import sys
 played = open(sys.argv[1], 'rb').read()
 track = open(sys.argv[2], 'rb').read()
 track = track[track.find(b'data') + 8:]
-at = int(sys.argv[3]) * 441 // 10  # the soundtrack's sample as the frame is shown
-second = track[2 * at:2 * (at + 44100)]
+second = track[:2 * 44100]
 start = played.find(second)
 sys.exit(0 if len(second) == 2 * 44100 and start >= 0 and start % 2 == 0 and not any(played[:start]) else 1)
 PY
