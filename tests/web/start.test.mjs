@@ -10,18 +10,21 @@ import * as lib from './lib.mjs';
 const env = lib.setup();
 const rate = 44100;
 
-// One capture for the whole file, with its log of shown frames and sounds played.
-let reference = null;
-function captured() {
-  reference ??= lib.capture((dir) => ['--frames', '3000', '--save-frames', '--save-sounds', '--log', path.join(dir, 'log')]);
-  return reference;
+// The frames and sounds of a capture from shown frame `frame`, 100 frames of them.
+const from = (frame) => lib.capture(['--from', String(frame), '--frames', String(frame + 100), '--save-frames', '--save-sounds']);
+
+// The log of shown frames and sounds played of a full run, for the time of each frame.
+let log = null;
+function logged() {
+  log ??= path.join(lib.capture((dir) => ['--frames', '4500', '--log', path.join(dir, 'log')]), 'log');
+  return log;
 }
 
 // From the capture's log: the sound current when frame `frame` is shown (its number from 1) and
 // the sample frame it has reached then.
-function soundAt(dir, frame) {
+function soundAt(frame) {
   let play = 0, playedAt = 0;
-  for (const line of fs.readFileSync(path.join(dir, 'log'), 'utf8').split('\n')) {
+  for (const line of fs.readFileSync(logged(), 'utf8').split('\n')) {
     const [ms, what, n] = line.split(' ');
     if (what === 'play') [play, playedAt] = [Number(n), Number(ms)];
     if (what === 'show' && Number(n) === frame) {
@@ -41,8 +44,8 @@ async function openAt(fragment) {
 const apart = (a, b) => Math.min(Math.abs(a - b), 1 - Math.abs(a - b));
 
 test('#D, #frame=2700 and #c start at that frame of a run from the start, with its music; a fragment that names no moment starts at the beginning', async () => {
-  const dir = captured();
   for (const [fragment, frame] of [['#D', 2595], ['#frame=2700', 2700], ['#c', 1663], ['#frame=0', 0], ['#D0', 0]]) {
+    const dir = from(Math.max(frame, 1));
     if (!frame) {
       const page = await lib.open(env.browser, env.server.url + fragment);
       await lib.waitFrames(page, 1);
@@ -65,7 +68,7 @@ test('#D, #frame=2700 and #c start at that frame of a run from the start, with i
     assert.match(state.where, new RegExp(`^${fragment.length === 2 ? fragment[1].toUpperCase() : 'D'} · frame \\d+$`));
 
     // The sound current at the frame, taken over at the sample it has reached.
-    const want = soundAt(dir, frame);
+    const want = soundAt(frame);
     const samples = lib.readWavSamples(path.join(dir, `sound-${String(want.play).padStart(3, '0')}.wav`));
     assert.equal(state.sound.play, 1, `${fragment}: sounds played by the page`);
     assert.equal(state.sound.start, want.reached % samples.length, `${fragment}: the sample the sound begins with`);
@@ -84,7 +87,6 @@ test('#D, #frame=2700 and #c start at that frame of a run from the start, with i
 });
 
 test('the timeline marks the start-up and the parts; a click jumps to the frame under it, a part\'s letter to the part, and the sound stays on', async () => {
-  const dir = captured();
   const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 120);
   const parts = await page.$$eval('#bar .part', (all) => all.map((p) => {
@@ -111,7 +113,7 @@ test('the timeline marks the start-up and the parts; a click jumps to the frame 
   const jump = await page.evaluate(() => ({ ...zelt.jump, hash: location.hash }));
   assert.equal(jump.hash, `#frame=${jump.frame}`);
   assert.equal(jump.frame, 2595 + Math.floor((x - d.x) / d.width * 782), 'the frame under the pointer');
-  lib.assertFrame(shown, dir, shown.frames, `after the click at frame ${jump.frame}`);
+  lib.assertFrame(shown, from(jump.frame), shown.frames, `after the click at frame ${jump.frame}`);
   assert.ok(shown.frames >= jump.frame && shown.frames < jump.frame + 100);
   await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
 
@@ -120,14 +122,16 @@ test('the timeline marks the start-up and the parts; a click jumps to the frame 
   await page.waitForFunction(() => zelt.jump?.ms != null, { timeout: 30000, polling: 5 });
   assert.deepEqual(await page.evaluate(() => [location.hash, zelt.jump.frame]), ['#C', 1663]);
   const atC = await lib.canvasFrame(page);
-  lib.assertFrame(atC, dir, atC.frames, 'after a click on C');
+  lib.assertFrame(atC, from(1663), atC.frames, 'after a click on C');
   assert.deepEqual(page.errors, []);
 });
 
-test('the jump to the second cycle\'s part A', async (t) => {
+test('#A2: the second cycle\'s part A, and how long the jump takes', async (t) => {
   const page = await openAt('#A2');
+  const shown = await lib.canvasFrame(page);
   const jump = await page.evaluate(() => zelt.jump);
   assert.equal(jump.frame, 4409);
+  lib.assertFrame(shown, from(4409), shown.frames, '#A2');
   assert.equal(await page.$eval('#where', (w) => w.textContent.split(' ')[0]), 'A2');
   t.diagnostic(`#A2: fast-forward of 4408 frames ${Math.round(jump.ms)} ms, frame 4409 shown ${Math.round(jump.loaded)} ms after the page began`);
   assert.deepEqual(page.errors, []);
