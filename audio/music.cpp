@@ -104,9 +104,7 @@ void vary(MUSIC* m, Kind kind) {
   if (!p) return;
 
   switch (kind) {
-    case Kind::shift:
-      sample_add(v, p);
-      break;
+    case Kind::shift: sample_add(v, p); break;
     case Kind::shift_fade:
       sample_add(v, p);
       sound_fade_out(v);

@@ -10,11 +10,11 @@ struct SAMPLE;
 struct LIST;
 
 struct MUSIC {
-  int32_t step;        // restarts counted by music_step
-  int32_t period;      // the caller varies at steps that are multiples of it; 300 on creation
-  SAMPLE* output;      // the output second, 44 100 items (owned)
-  LIST* patterns;      // SAMPLE* bank in order of addition (the list and patterns owned)
-  SAMPLE* variation;   // the last variation, as long as output; null before the first (owned)
+  int32_t step;       // restarts counted by music_step
+  int32_t period;     // the caller varies at steps that are multiples of it; 300 on creation
+  SAMPLE* output;     // the output second, 44 100 items (owned)
+  LIST* patterns;     // SAMPLE* bank in order of addition (the list and patterns owned)
+  SAMPLE* variation;  // the last variation, as long as output; null before the first (owned)
 };
 
 extern const INFO music_info;

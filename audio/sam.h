@@ -10,16 +10,16 @@
 struct SAMPLE;
 
 struct SAM {
-  SAMPLE* sample;      // the sound; null on creation
-  char* name;          // file name (owned)
-  std::FILE* file;     // open file while reading or writing
+  SAMPLE* sample;   // the sound; null on creation
+  char* name;       // file name (owned)
+  std::FILE* file;  // open file while reading or writing
   int32_t channels;
-  int32_t bits;        // 8, 16, 24 or 32
-  char sign;           // 's' or 'u'
-  char encoding;       // 'a'/'A' text, 'b'/'B' binary
-  char byte_order;     // 'l' or 'm'
-  int32_t position;    // read position in items
-  char play_mode;      // 'l' or 'p': loops between loop_start and loop_end
+  int32_t bits;      // 8, 16, 24 or 32
+  char sign;         // 's' or 'u'
+  char encoding;     // 'a'/'A' text, 'b'/'B' binary
+  char byte_order;   // 'l' or 'm'
+  int32_t position;  // read position in items
+  char play_mode;    // 'l' or 'p': loops between loop_start and loop_end
   int32_t loop_start;
   int32_t loop_end;
 };

@@ -24,7 +24,8 @@ std::string capture_tool() {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
   dir = dir.substr(0, dir.rfind('/'));
-  for (const char* candidate : {"/../zelt4027-capture", "/../hosts/zelt4027-capture", "/../hosts/headless/zelt4027-capture"}) {
+  for (const char* candidate :
+       {"/../zelt4027-capture", "/../hosts/zelt4027-capture", "/../hosts/headless/zelt4027-capture"}) {
     const std::string path = dir + candidate;
     if (access(path.c_str(), X_OK) == 0) return path;
   }

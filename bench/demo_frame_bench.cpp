@@ -52,7 +52,7 @@ void part_frames(benchmark::State& state, int part, bool with_effects) {
   state.counters["max_ms"] = frame_ms.back();
 }
 
-#define PART_BENCH(name, part)                                                                            \
+#define PART_BENCH(name, part)                                                                             \
   BENCHMARK_CAPTURE(part_frames, name##_plain, part, false)->Iterations(2)->Unit(benchmark::kMillisecond); \
   BENCHMARK_CAPTURE(part_frames, name##_glare_blur, part, true)->Iterations(2)->Unit(benchmark::kMillisecond)
 

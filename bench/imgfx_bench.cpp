@@ -108,8 +108,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     const auto base = times_.find("BM_memcpy");
     if (base == times_.end() || base->second <= 0) return;
-    std::printf("\nFastest time as a multiple of memcpy's of the same %lld bytes (target for glare, blur, copy: <= 4):\n",
-                static_cast<long long>(frame_bytes));
+    std::printf(
+        "\nFastest time as a multiple of memcpy's of the same %lld bytes (target for glare, blur, copy: <= 4):\n",
+        static_cast<long long>(frame_bytes));
     for (const auto& [name, t] : times_) std::printf("  %-16s %6.2f x\n", name.c_str(), t / base->second);
   }
 

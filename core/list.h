@@ -11,12 +11,12 @@ struct LIST {
 
 extern const INFO list_info;
 
-LIST* list_new();                        // capacity 2, count 0; null when memory runs out
-void list_free(LIST** owner);            // frees the array and the record, not the items
+LIST* list_new();                          // capacity 2, count 0; null when memory runs out
+void list_free(LIST** owner);              // frees the array and the record, not the items
 bool list_reserve(LIST* l, int capacity);  // capacity >= count
-bool list_grow(LIST* l);                 // doubles the capacity
+bool list_grow(LIST* l);                   // doubles the capacity
 void list_push(LIST* l, void* item);
-void* list_pop(LIST* l);                 // null on an empty list
+void* list_pop(LIST* l);                   // null on an empty list
 void* list_get(const LIST* l, int index);  // null unless 0 <= index < count
 void list_remove(LIST* l, int index);
 

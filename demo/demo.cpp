@@ -95,8 +95,7 @@ void put_hex8(int x, int y, unsigned value) {
 
 void demo_startup_squares() {
   for (int i = 0; i < 64; i++) {
-    imgfx_fill_rect(screen, i, i, screen_width - 2 * i, screen_height - 2 * i,
-                    static_cast<uint32_t>(i) * 0x080401u);
+    imgfx_fill_rect(screen, i, i, screen_width - 2 * i, screen_height - 2 * i, static_cast<uint32_t>(i) * 0x080401u);
   }
 }
 
@@ -121,8 +120,7 @@ void demo_show_sizes() {
   static const struct {
     const char* name;
     unsigned size;
-  } rows[] = {{"CHAR:", 1}, {"SHORT:", 2}, {"INT:", 4},    {"LONG:", 4},
-              {"FLOAT:", 4}, {"DOUBLE:", 8}, {"__INT64:", 8}};
+  } rows[] = {{"CHAR:", 1}, {"SHORT:", 2}, {"INT:", 4}, {"LONG:", 4}, {"FLOAT:", 4}, {"DOUBLE:", 8}, {"__INT64:", 8}};
   int y = 64;
   for (const auto& row : rows) {
     put_string(0, y, row.name);

@@ -25,8 +25,8 @@ inline constexpr int screen_width = 256;
 inline constexpr int screen_height = 256;
 
 // Images and platform records, created by start-up and kept for the whole run.
-extern IMG* screen;     // every part and layer draws into it
-extern IMG* work_a;     // compositing work images
+extern IMG* screen;  // every part and layer draws into it
+extern IMG* work_a;  // compositing work images
 extern IMG* work_b;
 extern WINDPY* display;
 extern WINKBD* keyboard;
@@ -50,14 +50,14 @@ extern unsigned char paused;       // key P, initially 0
 extern unsigned char muted;        // key O, initially 0
 
 // Pens, palette, pictures and the flying logo of start-up.
-extern FONT* bitmap_pen;         // 16 x 16 cells of the font sheet
-extern LFONT* wire_pen;          // line font, advance 16 x 16; also the logo's pen
-extern LFONT* icon_pen;          // line icons, advance 16 x 16
-extern SAMPLE* hue_palette;      // 1536 saturated colours in six ramps
-extern IMG* logo_picture;        // 128 x 64 colour logo
-extern IMG* letter_images[4];    // 64 x 128 each, one big letter in 0xFFFFFF on 0
-extern LOGOFLY* logo;            // the flying "ZELT"
-extern MUSIC* music;             // the pattern bank and its output second
+extern FONT* bitmap_pen;       // 16 x 16 cells of the font sheet
+extern LFONT* wire_pen;        // line font, advance 16 x 16; also the logo's pen
+extern LFONT* icon_pen;        // line icons, advance 16 x 16
+extern SAMPLE* hue_palette;    // 1536 saturated colours in six ramps
+extern IMG* logo_picture;      // 128 x 64 colour logo
+extern IMG* letter_images[4];  // 64 x 128 each, one big letter in 0xFFFFFF on 0
+extern LOGOFLY* logo;          // the flying "ZELT"
+extern MUSIC* music;           // the pattern bank and its output second
 
 // Start-up, then parts A to E over and over; returns when the demo ends (ESC, the window
 // destroyed, or a quit message).

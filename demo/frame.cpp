@@ -26,45 +26,26 @@ void demo_handle_key(WINKBD* kbd) {
       control |= 1;
       demo_fade_out();
       break;
-    case ' ':
-      control |= 2;
-      break;
-    case '1':
-      scroller_on ^= 1;
-      break;
-    case '4':
-      rasters_on ^= 1;
-      break;
+    case ' ': control |= 2; break;
+    case '1': scroller_on ^= 1; break;
+    case '4': rasters_on ^= 1; break;
     case '5':
       if (fps) fps->target = 25;
       break;
     case '6':
       if (fps) fps->target = 50;
       break;
-    case '8':
-      fps_shown ^= 1;
-      break;
-    case 'B':
-      blur_on ^= 1;
-      break;
-    case 'G':
-      glare_on ^= 1;
-      break;
-    case 'F':
-      fade_on ^= 1;
-      break;
-    case 'W':
-      white_on ^= 1;
-      break;
-    case 'O':
-      muted ^= 1;
-      break;
+    case '8': fps_shown ^= 1; break;
+    case 'B': blur_on ^= 1; break;
+    case 'G': glare_on ^= 1; break;
+    case 'F': fade_on ^= 1; break;
+    case 'W': white_on ^= 1; break;
+    case 'O': muted ^= 1; break;
     case 'P':
       paused ^= 1;
       demo_pause();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

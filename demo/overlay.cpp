@@ -21,9 +21,8 @@
 namespace {
 
 // Cross-section of one bar, top to bottom.
-const uint32_t shade[16] = {0x000000, 0x606060, 0xA0A0A0, 0xC0C0C0, 0xD0D0D0, 0xE0E0E0,
-                            0xF0F0F0, 0xFFFFFF, 0xFFFFFF, 0xF0F0F0, 0xE0E0E0, 0xD0D0D0,
-                            0xC0C0C0, 0xA0A0A0, 0x606060, 0x000000};
+const uint32_t shade[16] = {0x000000, 0x606060, 0xA0A0A0, 0xC0C0C0, 0xD0D0D0, 0xE0E0E0, 0xF0F0F0, 0xFFFFFF,
+                            0xFFFFFF, 0xF0F0F0, 0xE0E0E0, 0xD0D0D0, 0xC0C0C0, 0xA0A0A0, 0x606060, 0x000000};
 
 // Bar parameters; the init overwrites the count and the spacing.
 int32_t bar_height = 16;

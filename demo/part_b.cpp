@@ -61,10 +61,8 @@ void part_b_strands_step() {
   const int n = strands_drawn();
   for (int k = 0; k < n; k++) {
     const int base = k * part_b_strand_size;
-    sample_set(part_b_strands, base + part_b_phase_1,
-               (slot(k, part_b_phase_1) + slot(k, part_b_speed_1)) & sine_mask);
-    sample_set(part_b_strands, base + part_b_phase_2,
-               (slot(k, part_b_phase_2) + slot(k, part_b_speed_2)) & sine_mask);
+    sample_set(part_b_strands, base + part_b_phase_1, (slot(k, part_b_phase_1) + slot(k, part_b_speed_1)) & sine_mask);
+    sample_set(part_b_strands, base + part_b_phase_2, (slot(k, part_b_phase_2) + slot(k, part_b_speed_2)) & sine_mask);
   }
 }
 

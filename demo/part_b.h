@@ -8,11 +8,11 @@ struct IMG;
 struct SAMPLE;
 
 // Kept for the whole run (created on first use).
-extern IMG* part_b_trail;             // the flowing landscape, never cleared
-extern SAMPLE* part_b_strands;        // 12 items per strand, 64 strands side by side
-extern int32_t part_b_strands_in_use;  // 16 until the first init, then 16..31
-extern int32_t part_b_mode;           // 1: plain lines; 0: additive lines
-extern int32_t part_b_picture_phase;  // sine index of the bouncing picture
+extern IMG* part_b_trail;               // the flowing landscape, never cleared
+extern SAMPLE* part_b_strands;          // 12 items per strand, 64 strands side by side
+extern int32_t part_b_strands_in_use;   // 16 until the first init, then 16..31
+extern int32_t part_b_mode;             // 1: plain lines; 0: additive lines
+extern int32_t part_b_picture_phase;    // sine index of the bouncing picture
 extern const IMG* part_b_picture_seen;  // null until the first picture draw
 
 // Slots of one strand record.

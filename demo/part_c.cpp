@@ -58,9 +58,7 @@ void fill_colours(SAMPLE* a, SAMPLE* b, PART_C_WAVE* w, int n, int shift_a, int 
 
 }  // namespace
 
-uint32_t part_c_pal(int32_t v) {
-  return static_cast<uint32_t>(sample_get(hue_palette, ((v % 1536) + 1536) % 1536));
-}
+uint32_t part_c_pal(int32_t v) { return static_cast<uint32_t>(sample_get(hue_palette, ((v % 1536) + 1536) % 1536)); }
 
 void part_c_curtain() {
   fill_colours(part_c_top, part_c_bottom, part_c_curtain_waves, screen_width, 13, 13);
@@ -70,9 +68,7 @@ void part_c_curtain() {
   }
 }
 
-void part_c_bands() {
-  fill_colours(part_c_band_a, part_c_band_b, part_c_band_waves, letter_height, 11, 10);
-}
+void part_c_bands() { fill_colours(part_c_band_a, part_c_band_b, part_c_band_waves, letter_height, 11, 10); }
 
 void part_c_fill() {
   RASTER* r = part_c_band_raster;

@@ -16,14 +16,14 @@ struct PART_C_WAVE {
 };
 
 // State of the part, created by part_c_init and released by part_c_exit.
-extern SAMPLE* part_c_top;        // per column, the curtain colour at row 0
-extern SAMPLE* part_c_bottom;     // per column, the curtain colour at the last row
+extern SAMPLE* part_c_top;                   // per column, the curtain colour at row 0
+extern SAMPLE* part_c_bottom;                // per column, the curtain colour at the last row
 extern PART_C_WAVE part_c_curtain_waves[4];  // waves 1, 2 feed the top, 3, 4 the bottom
-extern SAMPLE* part_c_band_a;     // 128 colours over the rows of a letter
+extern SAMPLE* part_c_band_a;                // 128 colours over the rows of a letter
 extern SAMPLE* part_c_band_b;
 extern PART_C_WAVE part_c_band_waves[4];  // waves 5, 6 feed A, 7, 8 feed B
-extern RASTER* part_c_band_raster;  // row colours of a letter
-extern IMG* part_c_canvas;          // 64 x 128, the letter being drawn
+extern RASTER* part_c_band_raster;        // row colours of a letter
+extern IMG* part_c_canvas;                // 64 x 128, the letter being drawn
 // Kept for the whole run: the bounce continues from one showing to the next.
 extern int32_t part_c_bounce_phase;
 

@@ -6,8 +6,8 @@ struct LIST;
 struct IMG;
 
 // Kept for the whole run (created on the first showing).
-extern LIST* part_e_lines;  // four SINELINE*, only the first part_e_active are drawn
-extern int part_e_active;   // 1..4
+extern LIST* part_e_lines;   // four SINELINE*, only the first part_e_active are drawn
+extern int part_e_active;    // 1..4
 extern IMG* part_e_scratch;  // work image of the roll
 
 // One frame's drawing: the part's own steps and the layers over them (left: the frames left

@@ -73,20 +73,10 @@ void demo_music_vary() {
   // A period of 0 would divide by zero; it makes no variations.
   if (music->period == 0 || music->step % music->period != 0) return;
   switch (rnd() % 8) {
-    case 0:
-      music_vary_shift(music);
-      break;
-    case 1:
-      music_vary_shift_fade(music);
-      break;
-    case 2:
-      music_vary_odd(music);
-      break;
-    case 3:
-      music_vary_repeat_fade(music);
-      break;
-    default:
-      music_vary_repeat(music);
-      break;
+    case 0: music_vary_shift(music); break;
+    case 1: music_vary_shift_fade(music); break;
+    case 2: music_vary_odd(music); break;
+    case 3: music_vary_repeat_fade(music); break;
+    default: music_vary_repeat(music); break;
   }
 }

@@ -8,7 +8,7 @@ struct CURSOR {
   int32_t index;  // 0 .. length - 1
   int32_t step;   // added by cursor_step; any value
   int32_t reserved0;
-  int32_t length;  // characters in the loop, at least 1 for stepping
+  int32_t length;    // characters in the loop, at least 1 for stepping
   const char* text;  // not owned
   int32_t mark;
 };

@@ -5,11 +5,11 @@
 #include "core/info.h"
 
 struct CURSORX {
-  int32_t length;    // size of the range, at least 1
-  int32_t value;     // (position + offset) wrapped into 0 .. length - 1
-  int32_t position;  // 0 .. length - 1
-  int32_t step;      // added to position by cursorx_step
-  int32_t offset;    // not wrapped
+  int32_t length;       // size of the range, at least 1
+  int32_t value;        // (position + offset) wrapped into 0 .. length - 1
+  int32_t position;     // 0 .. length - 1
+  int32_t step;         // added to position by cursorx_step
+  int32_t offset;       // not wrapped
   int32_t offset_step;  // added to offset by cursorx_advance_offset
 };
 

@@ -288,16 +288,14 @@ void img_replace_colour(IMG* img, uint32_t from, uint32_t to) {
 }
 
 void img_copy(const IMG* src, IMG* dst) {
-  if (!src || !dst || !src->pixels || !dst->pixels || src->width != dst->width ||
-      src->height != dst->height) {
+  if (!src || !dst || !src->pixels || !dst->pixels || src->width != dst->width || src->height != dst->height) {
     img_error();
     return;
   }
   std::memcpy(dst->pixels, src->pixels, static_cast<size_t>(img_count(src)) * sizeof(uint32_t));
 }
 
-bool img_clip_rect(const IMG* src, const IMG* dst, int& sx_, int& sy_, int& dx_, int& dy_, int& w_,
-                          int& h_) {
+bool img_clip_rect(const IMG* src, const IMG* dst, int& sx_, int& sy_, int& dx_, int& dy_, int& w_, int& h_) {
   int64_t sx = sx_, sy = sy_, dx = dx_, dy = dy_, w = w_, h = h_;
   if (dx >= dst->width || dx + w < 0 || dy >= dst->height || dy + h < 0 || sx >= src->width || sx + w < 0 ||
       sy >= src->height || sy + h < 0)
@@ -371,8 +369,8 @@ void img_draw(const IMG* src, IMG* dst) {
 }
 
 void img_column_wrap(const IMG* src, IMG* dst, int sx, int dx, int dy) {
-  if (!src || !dst || !src->pixels || !dst->pixels || sx < 0 || sx >= src->width || dx < 0 ||
-      dx >= dst->width || dst->height <= 0) {
+  if (!src || !dst || !src->pixels || !dst->pixels || sx < 0 || sx >= src->width || dx < 0 || dx >= dst->width ||
+      dst->height <= 0) {
     img_error();
     return;
   }
@@ -388,8 +386,7 @@ void img_column_wrap(const IMG* src, IMG* dst, int sx, int dx, int dy) {
 }
 
 void img_and(const IMG* mask, IMG* dst) {
-  if (!mask || !dst || !mask->pixels || !dst->pixels || mask->width != dst->width ||
-      mask->height != dst->height) {
+  if (!mask || !dst || !mask->pixels || !dst->pixels || mask->width != dst->width || mask->height != dst->height) {
     img_error();
     return;
   }

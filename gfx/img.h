@@ -5,7 +5,7 @@
 #include "core/info.h"
 
 struct IMG {
-  int32_t x;         // position used by img_draw; free for the owner otherwise
+  int32_t x;  // position used by img_draw; free for the owner otherwise
   int32_t y;
   int32_t reserved0;
   int32_t width;
@@ -17,8 +17,8 @@ struct IMG {
 extern const INFO img_info;
 
 // Life cycle.
-IMG* img_new();                                  // 16 x 16, all zero; null when memory runs out
-void img_free(IMG** owner);                      // frees pixels and record, nulls *owner
+IMG* img_new();                                    // 16 x 16, all zero; null when memory runs out
+void img_free(IMG** owner);                        // frees pixels and record, nulls *owner
 void img_resize(IMG* img, int width, int height);  // all-zero picture of the new size
 
 // Drawing primitives, clipped to the image.
@@ -34,7 +34,7 @@ void img_ellipse(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour);
 void img_replace_colour(IMG* img, uint32_t from, uint32_t to);
 
 // Copies and blits: source first, destination second.
-void img_copy(const IMG* src, IMG* dst);  // same size only
+void img_copy(const IMG* src, IMG* dst);                                                     // same size only
 void img_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, int h);       // 0 transparent
 void img_copy_rect(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, int h);  // opaque
 void img_draw(const IMG* src, IMG* dst);  // whole source at (src->x, src->y), 0 transparent

@@ -52,10 +52,10 @@ inline uint32_t glare_pixel(uint32_t l, uint32_t c, uint32_t r, int s) {
 
 // Blur of one pixel: weights 1 1 4 1 1, sum 8 (at most 2040 per channel: 11 bits).
 inline uint32_t blur_pixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
-  const uint32_t rb = (a & 0x00FF00FF) + (b & 0x00FF00FF) + ((c & 0x00FF00FF) << 2) + (d & 0x00FF00FF) +
-                      (e & 0x00FF00FF);
-  const uint32_t g = (a & 0x0000FF00) + (b & 0x0000FF00) + ((c & 0x0000FF00) << 2) + (d & 0x0000FF00) +
-                     (e & 0x0000FF00);
+  const uint32_t rb =
+      (a & 0x00FF00FF) + (b & 0x00FF00FF) + ((c & 0x00FF00FF) << 2) + (d & 0x00FF00FF) + (e & 0x00FF00FF);
+  const uint32_t g =
+      (a & 0x0000FF00) + (b & 0x0000FF00) + ((c & 0x0000FF00) << 2) + (d & 0x0000FF00) + (e & 0x0000FF00);
   return ((rb >> 3) & 0x00FF00FF) | ((g >> 3) & 0x0000FF00);
 }
 
@@ -90,8 +90,8 @@ int glare_row_sse2(const uint32_t* in, uint32_t* out, int x, int end, int s) {
     const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x - 1));
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
     const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 1));
-    const __m128i side = _mm_adds_epu8(_mm_and_si128(_mm_srl_epi32(l, count), mask),
-                                       _mm_and_si128(_mm_srl_epi32(r, count), mask));
+    const __m128i side =
+        _mm_adds_epu8(_mm_and_si128(_mm_srl_epi32(l, count), mask), _mm_and_si128(_mm_srl_epi32(r, count), mask));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(_mm_adds_epu8(c, side), rgb));
   }
   return x;
@@ -192,9 +192,8 @@ void imgfx_blur_reference(const IMG* src, IMG* dst) {
   }
   for (int y = src->height - 1; y >= 0; y--)
     for (int x = src->width - 1; x >= 0; x--) {
-      const uint32_t p[5] = {img_get_pixel(src, x - 2, y), img_get_pixel(src, x - 1, y),
-                             img_get_pixel(src, x + 1, y), img_get_pixel(src, x + 2, y),
-                             img_get_pixel(src, x, y)};
+      const uint32_t p[5] = {img_get_pixel(src, x - 2, y), img_get_pixel(src, x - 1, y), img_get_pixel(src, x + 1, y),
+                             img_get_pixel(src, x + 2, y), img_get_pixel(src, x, y)};
       uint32_t out = 0;
       for (int ch = 16; ch >= 0; ch -= 8) {
         uint32_t v = 4 * ((p[4] >> ch) & 0xFF);
@@ -365,8 +364,8 @@ static void shade_walk(int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2,
   int64_t e = n >> 1;
   int64_t x = x1, y = y1;
   for (int64_t i = 0; i <= n; i++) {
-    const uint32_t colour = static_cast<uint32_t>((((r >> 16) & 0xFF) << 16) | (((g >> 16) & 0xFF) << 8) |
-                                                  ((b >> 16) & 0xFF));
+    const uint32_t colour =
+        static_cast<uint32_t>((((r >> 16) & 0xFF) << 16) | (((g >> 16) & 0xFF) << 8) | ((b >> 16) & 0xFF));
     put(x, y, colour);
     r += dr;
     g += dg;

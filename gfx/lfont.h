@@ -9,13 +9,13 @@ struct IMG;
 struct LIST;
 
 struct LFONT {
-  VEC2D* position;   // origin of the next glyph
-  VEC2D* advance;    // x: step per character; y: line step
-  int32_t character; // code of the next glyph, index into glyphs
-  VEC2D* scale;      // given to each glyph; also multiplies the advance
-  int32_t angle;     // rotation of each glyph about its origin
-  LIST* glyphs;      // OBJ2D*, item n is the glyph of code n; shared
-  IMG* target;       // image drawn into; not owned
+  VEC2D* position;    // origin of the next glyph
+  VEC2D* advance;     // x: step per character; y: line step
+  int32_t character;  // code of the next glyph, index into glyphs
+  VEC2D* scale;       // given to each glyph; also multiplies the advance
+  int32_t angle;      // rotation of each glyph about its origin
+  LIST* glyphs;       // OBJ2D*, item n is the glyph of code n; shared
+  IMG* target;        // image drawn into; not owned
 };
 
 extern const INFO lfont_info;

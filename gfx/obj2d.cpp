@@ -18,9 +18,7 @@ void obj2d_error() {
 static VEC2D* vec_at(const LIST* l, int i) { return static_cast<VEC2D*>(list_get(l, i)); }
 static SEG2D* seg_at(const LIST* l, int i) { return static_cast<SEG2D*>(list_get(l, i)); }
 
-static bool has_parts(const OBJ2D* o) {
-  return o && o->position && o->size && o->scale && o->points && o->segments;
-}
+static bool has_parts(const OBJ2D* o) { return o && o->position && o->size && o->scale && o->points && o->segments; }
 
 OBJ2D* obj2d_new() {
   OBJ2D* o = static_cast<OBJ2D*>(std::calloc(1, sizeof(OBJ2D)));
@@ -238,8 +236,7 @@ bool is_blank(char ch) {
 bool is_separator(char ch) { return is_blank(ch) || ch == ',' || ch == ';'; }
 bool is_punctuation(char ch) {
   const signed char c = static_cast<signed char>(ch);
-  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-         (c >= 0x7B && c <= 0x7E);
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
 }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -392,17 +389,13 @@ struct Reader {
         open = nullptr;
         return;
       case '"':
-      case '=':
-        return;
-      case '-':
-        minus = true;
-        return;
+      case '=': return;
+      case '-': minus = true; return;
       case '$':
         extend_word();
         take_hex(hex_value(word + 1));
         return;
-      default:
-        break;
+      default: break;
     }
     if (word_is("name")) return take_value(&OBJ2D::name, false);
     if (word_is("version")) return take_value(&OBJ2D::version, true);
@@ -410,20 +403,20 @@ struct Reader {
     if (word_is("type")) return take_value(&OBJ2D::type, true);
     if (is_digit(c)) return take_number(decimal_value(word));
     switch (c) {
-      case 'x': case 'X': case 'h': case 'H':
-        take_hex(hex_value(word + 1));
-        return;
-      case 'c': case 'C':
-        colour_flag = true;
-        return;
-      case 's': case 'S':
+      case 'x':
+      case 'X':
+      case 'h':
+      case 'H': take_hex(hex_value(word + 1)); return;
+      case 'c':
+      case 'C': colour_flag = true; return;
+      case 's':
+      case 'S':
         if (!pending) {
           pending = seg2d_new();
           coordinate = 0;
         }
         return;
-      default:
-        return;
+      default: return;
     }
   }
 };

@@ -14,7 +14,7 @@ struct LIST;
 #pragma push_macro("far")
 #undef far
 struct OBJ2D {
-  char* name;      // texts set by the reader; copies share them
+  char* name;  // texts set by the reader; copies share them
   char* version;
   char* author;
   char* reserved;

@@ -79,8 +79,7 @@ void scroll_step(SCROLL* scroll) {
 }
 
 void scroll_draw(SCROLL* scroll) {
-  if (!scroll || !scroll->text || !scroll->cursor || !scroll->image || !scroll->font ||
-      scroll->font->cell.width < 1) {
+  if (!scroll || !scroll->text || !scroll->cursor || !scroll->image || !scroll->font || scroll->font->cell.width < 1) {
     scroll_error();
     return;
   }

@@ -13,8 +13,8 @@ struct SINELINE_VEC {
 };
 
 struct SINELINE {
-  SINELINE_VEC origin;  // unused
-  SINELINE_VEC size;    // area of the curve; centre (size.x >> 1, size.y >> 1)
+  SINELINE_VEC origin;         // unused
+  SINELINE_VEC size;           // area of the curve; centre (size.x >> 1, size.y >> 1)
   SINELINE_VEC phase[3];       // running phase of each wave, 0 .. 1023
   SINELINE_VEC phase_step[3];  // added to phase per step
   SINELINE_VEC point_step[3];  // added from one point to the next

@@ -11,10 +11,10 @@ struct FPS {
   int32_t remaining;  // microseconds left of the period when fps_wait ran
   int32_t reserved0;
   int32_t reserved1;
-  double start;       // microseconds at fps_start
-  double end;         // microseconds at fps_measure
-  double elapsed;     // end - start in whole microseconds, at least 1
-  int32_t frames;     // frames measured since creation
+  double start;    // microseconds at fps_start
+  double end;      // microseconds at fps_measure
+  double elapsed;  // end - start in whole microseconds, at least 1
+  int32_t frames;  // frames measured since creation
   int32_t reserved2;
 };
 
@@ -22,7 +22,7 @@ extern const INFO fps_info;
 
 FPS* fps_new();
 void fps_free(FPS** owner);
-double fps_time_us();  // the tick counter in microseconds
+double fps_time_us();        // the tick counter in microseconds
 void fps_sleep(int32_t ms);  // sleeps ms milliseconds (nothing when ms < 0)
 void fps_start(FPS* fps);
 void fps_measure(FPS* fps);

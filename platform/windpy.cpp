@@ -84,8 +84,7 @@ void windpy_open(WINDPY* display, int32_t width, int32_t height) {
 }
 
 void windpy_show(WINDPY* display, const IMG* img) {
-  if (!display || !img || !img->pixels || img->width != display->width || img->height != display->height ||
-      !buffer) {
+  if (!display || !img || !img->pixels || img->width != display->width || img->height != display->height || !buffer) {
     windpy_error();
     return;
   }

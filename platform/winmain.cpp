@@ -27,11 +27,8 @@ LRESULT CALLBACK winmain_window_proc(HWND window, UINT message, WPARAM wparam, L
       PostQuitMessage(0);
       winmain_quit = 1;
       break;
-    case WM_KEYDOWN:
-      winmain_last_key = static_cast<unsigned char>(wparam & 0xFF);
-      break;
-    default:
-      break;
+    case WM_KEYDOWN: winmain_last_key = static_cast<unsigned char>(wparam & 0xFF); break;
+    default: break;
   }
   return DefWindowProcA(window, message, wparam, lparam);
 }

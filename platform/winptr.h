@@ -11,7 +11,7 @@ struct WINPTR {
   int32_t window_x;  // relative to the client area's top-left corner
   int32_t window_y;
   int32_t reserved1;
-  int32_t buttons;   // bit 0 left, bit 1 right, bit 2 middle
+  int32_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
 };
 
 extern const INFO winptr_info;

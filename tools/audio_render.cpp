@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     samdraw_draw(draw);
     samdraw_draw_peaks(draw);
     const std::string base = dir + "/group-" + std::to_string(g + 1);
-    if (!headless_write_wav(base + ".wav", std::vector<int16_t>(p->items, p->items + p->count)) || !img_write_ppm(screen, (base + ".ppm").c_str())) {
+    if (!headless_write_wav(base + ".wav", std::vector<int16_t>(p->items, p->items + p->count)) ||
+        !img_write_ppm(screen, (base + ".ppm").c_str())) {
       std::fprintf(stderr, "audio_render: cannot write %s\n", base.c_str());
       status = 1;
     }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libsdl2-dev
   g++-mingw-w64-i686 wine wine32:i386
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev

@@ -9,6 +9,9 @@ jobs=$(nproc)
 
 bash tools/install-deps.sh
 
+# The sources stay as clang-format writes them.
+git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
+
 cmake --preset windows -DZELT_WERROR=ON >/dev/null
 cmake --build --preset windows -j "$jobs"
 exe=""

@@ -70,9 +70,7 @@ void wait(DWORD) {
   if (listener && listener->key) listener->key(vk, clock_now());
 }
 
-DWORD ticks() {
-  return now;
-}
+DWORD ticks() { return now; }
 
 void sleep(DWORD ms) {
   if (stopped) return;

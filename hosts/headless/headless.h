@@ -7,12 +7,12 @@
 #include "hosts/winapi/host.h"
 
 struct HEADLESS_SOUND {
-  uint32_t ms;                        // virtual time of the PlaySoundA call
-  bool stop;                          // a stop request (no image)
+  uint32_t ms;  // virtual time of the PlaySoundA call
+  bool stop;    // a stop request (no image)
   bool loop;
-  size_t start;                       // the first sample heard: 0, or where a fast-forward's sound had come to
-  std::vector<unsigned char> image;   // the RIFF image as handed over
-  std::vector<int16_t> pcm;           // its sound as 44 100 Hz mono 16-bit
+  size_t start;                      // the first sample heard: 0, or where a fast-forward's sound had come to
+  std::vector<unsigned char> image;  // the RIFF image as handed over
+  std::vector<int16_t> pcm;          // its sound as 44 100 Hz mono 16-bit
 };
 
 // Optional observers, called as the events happen.
@@ -37,7 +37,7 @@ uint32_t headless_now();  // the demo's clock
 void headless_set_clock(uint32_t ms);
 int headless_frames_shown();
 const std::vector<HEADLESS_SOUND>& headless_sounds();  // every play and stop, in order
-int headless_playing();  // index into headless_sounds() of what plays now, -1 when silent
+int headless_playing();                                // index into headless_sounds() of what plays now, -1 when silent
 
 // Script: after shown frame `frame` (0: before the first), a WM_KEYDOWN of vk waits for the next pump.
 void headless_key_after(int frame, UINT vk);

@@ -45,7 +45,7 @@ bool pointer_inside = false;
 int pointer_x = 0, pointer_y = 0;
 int mouse_buttons = 0;
 bool window_failed = false;  // no window or renderer: the demo is asked to end at once
-int frames_shown = 0;  // counted as the capture tool counts them: one per picture handed over
+int frames_shown = 0;        // counted as the capture tool counts them: one per picture handed over
 
 // Sound: the current loop, in the device's format, read by the audio thread.
 SDL_AudioDeviceID audio = 0;
@@ -152,8 +152,8 @@ void window_changed(HWND, const char* title, int width, int height, bool visible
   }
   if (!scale) scale = default_scale(width, height);
   if (!window) {
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                              height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window) {
       renderer = SDL_CreateRenderer(window, -1, 0);
       if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -217,7 +217,8 @@ UINT virtual_key(SDL_Keycode key) {
     case SDLK_KP_0: return VK_NUMPAD0;
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_SPACE: return VK_SPACE;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
     case SDLK_LEFT: return VK_LEFT;
@@ -231,9 +232,12 @@ UINT virtual_key(SDL_Keycode key) {
     case SDLK_PAGEUP: return VK_PRIOR;
     case SDLK_PAGEDOWN: return VK_NEXT;
     case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
     case SDLK_KP_PLUS: return VK_ADD;
@@ -259,9 +263,7 @@ void pump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        winapi_post_close();
-        break;
+      case SDL_QUIT: winapi_post_close(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) winapi_post_close();
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_inside = false;
@@ -291,13 +293,14 @@ void pump() {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+        const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                        : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                               : 0;
         mouse_buttons = e.type == SDL_MOUSEBUTTONDOWN ? (mouse_buttons | bit) : (mouse_buttons & ~bit);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -336,8 +339,8 @@ void play(const WINAPI_SOUND& s) {
   const size_t wav_frames = wav_frame_bytes ? length / wav_frame_bytes : 0;
   std::vector<Uint8> converted;
   SDL_AudioCVT cvt;
-  const int needed = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, device_format.format,
-                                       device_format.channels, device_format.freq);
+  const int needed = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq,
+                                       device_format.format, device_format.channels, device_format.freq);
   if (needed > 0) {
     converted.resize(static_cast<size_t>(length) * cvt.len_mult);
     std::memcpy(converted.data(), buffer, length);
@@ -404,8 +407,9 @@ int parse(int argc, char** argv) {
     } else if (a == "--start") {
       first_frame = i + 1 < argc ? demo_part_frame(argv[++i]) : 0;
       if (!first_frame)
-        return bad_usage("--start needs a frame number from 1, or a part A to E with its cycle's number for a later "
-                         "cycle (B2)");
+        return bad_usage(
+            "--start needs a frame number from 1, or a part A to E with its cycle's number for a later "
+            "cycle (B2)");
     } else {
       return bad_usage("unknown argument " + a);
     }

@@ -9,7 +9,7 @@
 struct WINAPI_SOUND {
   const unsigned char* image;  // the whole RIFF image
   size_t image_size;
-  const unsigned char* data;   // the PCM data chunk
+  const unsigned char* data;  // the PCM data chunk
   size_t data_size;
   int rate;
   int channels;

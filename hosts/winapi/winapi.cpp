@@ -28,7 +28,7 @@ struct Window {
   int x, y, width, height;  // outer rectangle
   bool visible;
   bool destroyed;
-  char dc_tag;              // its address is the window's device context
+  char dc_tag;  // its address is the window's device context
   std::vector<uint32_t> client;
   int client_width, client_height;
 };
@@ -66,7 +66,7 @@ struct FastForward {
   DWORD origin, now;                 // the clock at the start and now
   std::vector<unsigned char> image;  // empty: silent
   bool loop;
-  DWORD start;                       // when it was played
+  DWORD start;  // when it was played
 };
 FastForward forward = {};
 WINAPI_SKIPPED skipped = {};
@@ -112,9 +112,7 @@ void announce(const Window* w) {
   host->window(handle_of(w), w->title.c_str(), w->client_width, w->client_height, w->visible);
 }
 
-uint32_t le32(const unsigned char* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint32_t le16(const unsigned char* p) { return p[0] | p[1] << 8; }
 
 // The host's primitives, or the fast-forward's stand-ins for them.
@@ -310,8 +308,8 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
   return nullptr;
 }
 
-HWND WINAPI CreateWindowExA(DWORD, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width,
-                            int height, HWND, HMENU, HINSTANCE, LPVOID) {
+HWND WINAPI CreateWindowExA(DWORD, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                            HWND, HMENU, HINSTANCE, LPVOID) {
   Class* c = find_class(class_name);
   if (!c) return nullptr;
   auto w = std::make_unique<Window>();
@@ -514,15 +512,14 @@ SHORT WINAPI GetAsyncKeyState(int key) {
 // gdi32
 
 int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD height, int x_src, int y_src,
-                             UINT start_scan, UINT lines, const void* bits, const BITMAPINFO* info,
-                             UINT colour_use) {
+                             UINT start_scan, UINT lines, const void* bits, const BITMAPINFO* info, UINT colour_use) {
   Window* w = find_dc(dc);
   if (!w || !bits || !info) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  last_dib = {dc, x_dest, y_dest, width, height, x_src, y_src, start_scan, lines, bits, h, colour_use,
-              last_dib.count + 1};
-  if (h.biCompression != BI_RGB || (h.biBitCount != 24 && h.biBitCount != 32) || h.biWidth <= 0 ||
-      h.biHeight == 0 || colour_use != DIB_RGB_COLORS)
+  last_dib = {
+      dc, x_dest, y_dest, width, height, x_src, y_src, start_scan, lines, bits, h, colour_use, last_dib.count + 1};
+  if (h.biCompression != BI_RGB || (h.biBitCount != 24 && h.biBitCount != 32) || h.biWidth <= 0 || h.biHeight == 0 ||
+      colour_use != DIB_RGB_COLORS)
     return 0;
   if (forward.frame && skipped.frames + 1 < forward.frame) {  // not drawn: nothing reads it before the handover
     ++skipped.frames;
@@ -538,8 +535,8 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
   const int64_t top = bottom_up ? dib_height - y_src - static_cast<int64_t>(height) : y_src;
   // The columns i of the rectangle that lie inside both the client area and the bitmap.
   const int64_t first = std::max({int64_t{0}, -static_cast<int64_t>(x_dest), -static_cast<int64_t>(x_src)});
-  const int64_t end = std::min({static_cast<int64_t>(width), static_cast<int64_t>(w->client_width) - x_dest,
-                                dib_width - x_src});
+  const int64_t end =
+      std::min({static_cast<int64_t>(width), static_cast<int64_t>(w->client_width) - x_dest, dib_width - x_src});
   for (int64_t k = 0; k < static_cast<int64_t>(height); ++k) {
     const int64_t dy = y_dest + k;
     if (dy < 0 || dy >= w->client_height) continue;

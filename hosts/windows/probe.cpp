@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
   POINT origin = {0, 0};
   ClientToScreen(window, &origin);
   std::printf("class=%s title=%s client=%ldx%ld origin=%ld,%ld window=%ld,%ld,%ld,%ld screen=%dx%d\n", class_name,
-              title, client.right - client.left, client.bottom - client.top, origin.x, origin.y, outer.left,
-              outer.top, outer.right, outer.bottom, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+              title, client.right - client.left, client.bottom - client.top, origin.x, origin.y, outer.left, outer.top,
+              outer.right, outer.bottom, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   std::fflush(stdout);
   return 0;
 }

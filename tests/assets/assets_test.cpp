@@ -148,15 +148,17 @@ TEST(Assets, FontTellingRows) {
 TEST(Assets, IconSet) {
   // Null marks the five objects that open without the name key.
   const std::vector<const char*> names = {
-      "apple1", "apple2", "ball1", "ball2", "ball3", "ball4", "bird1", "bird2", "birds1", "birds2", "brick1",
-      "brick2", "cadeau1", "candle1", "candle2", "candle3", nullptr, "car1", "car2", "car3", "circle1",
-      "circle2", "circle3", "clobber", "cloud1", "cloud2", "clouds1", "clouds2", nullptr, "cubeClear1",
-      "droplet1", "droplet2", "droplet3", nullptr, "female1", "flower1", "flower2", "flower3", "flower4",
-      "fruit1", "fruit2", "heart", "house1", "house2", "kiss1", nullptr, "lips2", nullptr, "lolipop2",
-      "lolipopBig1", "lolipopBig2", "male1", "maple", "maple2", "mug1", "mug2", "mug3", "paquet1", "paquet2",
-      "pear1", "pentagon", "polo1", "polo2", "smile1", "smile2", "smileFace1", "smileFace2", "smileFace3",
-      "smileFace4", "smileFace5", "square1", "star2", "star", "star3", "star4", "star5", "sun1", "sun2",
-      "sunSmile1", "sweet1", "sweet2", "sweet3", "tree1", "triangle1", "wheel1", "wheel2", "wheel3"};
+      "apple1",   "apple2",      "ball1",       "ball2",      "ball3",      "ball4",      "bird1",     "bird2",
+      "birds1",   "birds2",      "brick1",      "brick2",     "cadeau1",    "candle1",    "candle2",   "candle3",
+      nullptr,    "car1",        "car2",        "car3",       "circle1",    "circle2",    "circle3",   "clobber",
+      "cloud1",   "cloud2",      "clouds1",     "clouds2",    nullptr,      "cubeClear1", "droplet1",  "droplet2",
+      "droplet3", nullptr,       "female1",     "flower1",    "flower2",    "flower3",    "flower4",   "fruit1",
+      "fruit2",   "heart",       "house1",      "house2",     "kiss1",      nullptr,      "lips2",     nullptr,
+      "lolipop2", "lolipopBig1", "lolipopBig2", "male1",      "maple",      "maple2",     "mug1",      "mug2",
+      "mug3",     "paquet1",     "paquet2",     "pear1",      "pentagon",   "polo1",      "polo2",     "smile1",
+      "smile2",   "smileFace1",  "smileFace2",  "smileFace3", "smileFace4", "smileFace5", "square1",   "star2",
+      "star",     "star3",       "star4",       "star5",      "sun1",       "sun2",       "sunSmile1", "sweet1",
+      "sweet2",   "sweet3",      "tree1",       "triangle1",  "wheel1",     "wheel2",     "wheel3"};
   ASSERT_EQ(names.size(), 87u);
   Parsed p(asset_icon_set_2d);
   ASSERT_EQ(p.count(), 87);
@@ -258,7 +260,7 @@ TEST(Assets, OneBitLogosHaveClearLetterBitsOnASetBackground) {
 TEST(Assets, PointerIsAnArrowOnTransparentBlack) {
   Picture p(asset_pointer_image_ppm, asset_pointer_image_ppm_size);
   ASSERT_NE(p.img, nullptr);
-  EXPECT_NE(p.at(0, 0), 0u);   // the tip is at the hot spot
+  EXPECT_NE(p.at(0, 0), 0u);  // the tip is at the hot spot
   EXPECT_EQ(p.at(15, 0), 0u);
   EXPECT_EQ(p.at(0, 15), 0u);
   EXPECT_EQ(p.at(15, 15), 0u);
@@ -364,13 +366,13 @@ TEST(Assets, ScrollText) {
 }
 
 TEST(Assets, NoteTable) {
-  const int expected[96] = {
-      32,   34,   36,   39,   41,   44,   46,   49,   52,   55,   58,   62,   65,   69,   73,   78,
-      82,   87,   93,   98,   104,  110,  117,  123,  131,  139,  147,  156,  165,  175,  185,  196,
-      208,  220,  233,  247,  262,  277,  294,  311,  330,  349,  370,  392,  415,  440,  466,  494,
-      523,  554,  587,  622,  659,  698,  740,  784,  831,  880,  932,  988,  1046, 1109, 1174, 1244,
-      1318, 1397, 1480, 1568, 1661, 1760, 1864, 1975, 2093, 2217, 2349, 2489, 2637, 2793, 2960, 3135,
-      3322, 3520, 3729, 3951, 4186, 4434, 4698, 4978, 5274, 5587, 5920, 6272, 6645, 7040, 7458, 7902};
+  const int expected[96] = {32,   34,   36,   39,   41,   44,   46,   49,   52,   55,   58,   62,   65,   69,
+                            73,   78,   82,   87,   93,   98,   104,  110,  117,  123,  131,  139,  147,  156,
+                            165,  175,  185,  196,  208,  220,  233,  247,  262,  277,  294,  311,  330,  349,
+                            370,  392,  415,  440,  466,  494,  523,  554,  587,  622,  659,  698,  740,  784,
+                            831,  880,  932,  988,  1046, 1109, 1174, 1244, 1318, 1397, 1480, 1568, 1661, 1760,
+                            1864, 1975, 2093, 2217, 2349, 2489, 2637, 2793, 2960, 3135, 3322, 3520, 3729, 3951,
+                            4186, 4434, 4698, 4978, 5274, 5587, 5920, 6272, 6645, 7040, 7458, 7902};
   // The count, then that many decimal frequencies, separated by blanks and line feeds.
   std::istringstream in(std::string(text_of(asset_note_table_txt), asset_note_table_txt_size));
   int count = 0;

@@ -117,8 +117,11 @@ TEST(MusicVary, DrawCountsPerKind) {
   const struct {
     Vary vary;
     int draws;
-  } kinds[] = {{music_vary_shift, 5},  {music_vary_shift_fade, 5}, {music_vary_repeat, 6},
-               {music_vary_repeat_fade, 6}, {music_vary_odd, 6}};
+  } kinds[] = {{music_vary_shift, 5},
+               {music_vary_shift_fade, 5},
+               {music_vary_repeat, 6},
+               {music_vary_repeat_fade, 6},
+               {music_vary_odd, 6}};
   for (const auto& k : kinds) {
     Music m = with_impulse(1000);
     random_seed(99);
@@ -251,8 +254,8 @@ TEST(MusicVary, FollowsTheOutputLength) {
 }
 
 TEST(MusicVary, EmptyBankLeavesTheBufferSilent) {
-  for (const Vary vary : {music_vary_shift, music_vary_shift_fade, music_vary_repeat, music_vary_repeat_fade,
-                          music_vary_odd}) {
+  for (const Vary vary :
+       {music_vary_shift, music_vary_shift_fade, music_vary_repeat, music_vary_repeat_fade, music_vary_odd}) {
     Music m(music_new());
     m->variation = make(44100, [](int32_t) { return 5; });
     random_seed(3);

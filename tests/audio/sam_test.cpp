@@ -37,8 +37,9 @@ TEST(SamWav, HeaderOfASilentSecond) {
 
 TEST(SamWav, SamplesKeepTheLow16Bits) {
   std::vector<unsigned char> image(sam_wav_size, 0);
-  const struct { int32_t item, heard; } cases[] = {
-      {0, 0}, {-1, -1}, {32767, 32767}, {32768, -32768}, {-32769, 32767}, {70000, 4464}, {-255, -255}};
+  const struct {
+    int32_t item, heard;
+  } cases[] = {{0, 0}, {-1, -1}, {32767, 32767}, {32768, -32768}, {-32769, 32767}, {70000, 4464}, {-255, -255}};
   int32_t index = 0;
   for (const auto& c : cases) {
     sam_wav_set(image.data(), index, c.item);

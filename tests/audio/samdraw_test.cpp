@@ -46,8 +46,10 @@ struct Fixture {
     int from = -1, to = -1;
     for (int y = 0; y < img->height; ++y) {
       if (img_get_pixel(img, x, y) != colour) continue;
-      if (from < 0) from = y;
-      else if (y != to + 1) return {-2, -2};
+      if (from < 0)
+        from = y;
+      else if (y != to + 1)
+        return {-2, -2};
       to = y;
     }
     return {from, to};
@@ -73,8 +75,8 @@ TEST(Samdraw, FullScaleRowsBothWays) {
     int32_t value;
     std::pair<int, int> rows;
   };
-  for (const Case& c : {Case{32767, {128, 255}}, Case{-32768, {0, 128}}, Case{0, {128, 128}},
-                        Case{16384, {128, 192}}, Case{-1, {127, 128}}}) {
+  for (const Case& c : {Case{32767, {128, 255}}, Case{-32768, {0, 128}}, Case{0, {128, 128}}, Case{16384, {128, 192}},
+                        Case{-1, {127, 128}}}) {
     static int32_t v;
     v = c.value;
     Fixture f(256, 256, 256, [](int32_t) { return v; });

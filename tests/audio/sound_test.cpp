@@ -157,8 +157,8 @@ TEST(SoundNoise, DrawsAndHoldsPerRate) {
     int lead;   // items, counted from the end, held before the first new value, less hold
     int draws;  // including the one before the loop
   };
-  for (const Case& c : {Case{44100, 44100, 1, 1, 44101}, Case{22050, 44100, 2, 1, 22051},
-                        Case{11025, 1000, 4, 2, 251}}) {
+  for (const Case& c :
+       {Case{44100, 44100, 1, 1, 44101}, Case{22050, 44100, 2, 1, 22051}, Case{11025, 1000, 4, 2, 251}}) {
     random_seed(273880913);
     std::vector<int32_t> drawn;
     for (int i = 0; i < c.draws; ++i) drawn.push_back((random_raw() & 0xFFFF) - 32768);
@@ -213,7 +213,8 @@ TEST(SoundFade, MatchesTheRampProductAndShift) {
   for (const int32_t count : {22050, 3, 44100, 22050, 1, 11025, 88200, 2, 22050, 65536}) {
     {
       Sample s = filled(count, 0);
-      for (int32_t i = 0; i < count; ++i) s->items[i] = static_cast<int32_t>((x = x * 1103515245u + 12345u) >> 8) - (1 << 23);
+      for (int32_t i = 0; i < count; ++i)
+        s->items[i] = static_cast<int32_t>((x = x * 1103515245u + 12345u) >> 8) - (1 << 23);
       Sample plain = filled(count, 0);
       for (int32_t i = 0; i < count; ++i) plain->items[i] = s->items[i];
       Sample ramp = filled(count, 0);

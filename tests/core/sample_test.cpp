@@ -111,7 +111,7 @@ TEST(Sample, DivAndShift) {
   Sample a{7, -7, INT32_MIN};
   sample_div(a.s, 2);
   EXPECT_EQ(a.items(), (V{3, -3, INT32_MIN / 2}));  // truncated toward zero
-  sample_div(a.s, 0);                                // refused
+  sample_div(a.s, 0);                               // refused
   EXPECT_EQ(a.items(), (V{3, -3, INT32_MIN / 2}));
   Sample m{INT32_MIN, 5};
   sample_div(m.s, -1);  // wraps instead of trapping
@@ -126,8 +126,8 @@ TEST(Sample, DivAndShift) {
       {0, {-3, 3}, {-3, 3}},
       {31, {INT32_MIN, INT32_MAX}, {-1, 0}},
       {32, {INT32_MIN, INT32_MAX, -1, 1}, {-1, 0, -1, 0}},  // only the sign remains
-      {33, {-8, 8}, {-8, 8}},                                // refused
-      {-1, {-8, 8}, {-8, 8}},                                // refused
+      {33, {-8, 8}, {-8, 8}},                               // refused
+      {-1, {-8, 8}, {-8, 8}},                               // refused
   };
   for (const Case& c : cases) {
     Sample s;
@@ -224,14 +224,14 @@ TEST(Sample, Ramp) {
     int32_t first, first_value, last, last_value;
     V out;
   } cases[] = {
-      {2, 5, 2, 9, {0, 0, 5, 0, 0}},       // one item, first value
-      {0, 0, 4, 2, {0, 1, 1, 2, 2}},       // slow values
-      {0, 0, 2, 10, {0, 3, 8, 0, 0}},      // fast values: the end falls short
-      {4, 2, 0, 0, {0, 1, 1, 2, 2}},       // ends exchanged
-      {0, 7, 4, 7, {7, 7, 7, 7, 7}},       // flat
+      {2, 5, 2, 9, {0, 0, 5, 0, 0}},                           // one item, first value
+      {0, 0, 4, 2, {0, 1, 1, 2, 2}},                           // slow values
+      {0, 0, 2, 10, {0, 3, 8, 0, 0}},                          // fast values: the end falls short
+      {4, 2, 0, 0, {0, 1, 1, 2, 2}},                           // ends exchanged
+      {0, 7, 4, 7, {7, 7, 7, 7, 7}},                           // flat
       {0, INT32_MIN, 1, INT32_MAX, {INT32_MIN, -1, 0, 0, 0}},  // no overflow
-      {-1, 1, 3, 1, {0, 0, 0, 0, 0}},      // refused
-      {0, 1, 5, 1, {0, 0, 0, 0, 0}},       // refused
+      {-1, 1, 3, 1, {0, 0, 0, 0, 0}},                          // refused
+      {0, 1, 5, 1, {0, 0, 0, 0, 0}},                           // refused
   };
   for (const Case& c : cases) {
     Sample s{0, 0, 0, 0, 0};
@@ -242,9 +242,19 @@ TEST(Sample, Ramp) {
 
 TEST(Sample, RampMatchesTheReference) {
   // Value pairs from flat and tiny to the whole 32-bit range, rising and falling.
-  const int32_t values[][2] = {{0, 0},          {5, 6},          {32767, 0},     {0, 32767},    {-3, 4},
-                               {100, -100},     {-1000000, 1000}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN},
-                               {INT32_MIN, 0},  {-1, INT32_MAX}, {1, 1000000007}, {INT32_MAX, INT32_MAX - 2}};
+  const int32_t values[][2] = {{0, 0},
+                               {5, 6},
+                               {32767, 0},
+                               {0, 32767},
+                               {-3, 4},
+                               {100, -100},
+                               {-1000000, 1000},
+                               {INT32_MIN, INT32_MAX},
+                               {INT32_MAX, INT32_MIN},
+                               {INT32_MIN, 0},
+                               {-1, INT32_MAX},
+                               {1, 1000000007},
+                               {INT32_MAX, INT32_MAX - 2}};
   const int32_t lengths[] = {1, 2, 3, 4, 7, 10, 64, 255, 1000, 11025, 22050, 32768, 32769, 44100};
   Sample fast, ref;
   sample_resize(fast.s, 44110);
@@ -262,8 +272,8 @@ TEST(Sample, RampMatchesTheReference) {
           sample_ramp(fast.s, first, v[0], last, v[1]);
           sample_ramp_reference(ref.s, first, v[0], last, v[1]);
         }
-        ASSERT_EQ(fast.items(), ref.items()) << n << " items from " << v[0] << " to " << v[1]
-                                             << (reversed ? ", ends given in reverse" : "");
+        ASSERT_EQ(fast.items(), ref.items())
+            << n << " items from " << v[0] << " to " << v[1] << (reversed ? ", ends given in reverse" : "");
       }
     }
   }

@@ -52,9 +52,7 @@ class PartATrail : public ::testing::Test {
     fps = saved_fps;
   }
   static int lit_pixels() { return PartScreen::lit_pixels(); }
-  uint32_t copy_pixel(int i) const {
-    return img_get_pixel(screen, 8 + 5 * (i % 32), 8 + 5 * (i / 32));
-  }
+  uint32_t copy_pixel(int i) const { return img_get_pixel(screen, 8 + 5 * (i % 32), 8 + 5 * (i / 32)); }
   PartScreen fixture{0x100000};
   FPS* saved_fps = nullptr;
   OBJ2D* icon = nullptr;
@@ -65,12 +63,12 @@ TEST_F(PartATrail, CopiesSwellWithTheSineOfTheFrameCounter) {
     int frames;
     int copies;
   } cases[] = {
-      {0, 1},        // sine 0
-      {2, 1},        // sine[4] >> 10 = 0
-      {64, 22},      // sine[128] = 23170
-      {128, 31},     // the peak: points 1 to 31
-      {300, 1},      // negative half
-      {262016, 31},  // 2f mod 1023 = 256, while 2f mod 1024 would be the trough
+      {0, 1},          // sine 0
+      {2, 1},          // sine[4] >> 10 = 0
+      {64, 22},        // sine[128] = 23170
+      {128, 31},       // the peak: points 1 to 31
+      {300, 1},        // negative half
+      {262016, 31},    // 2f mod 1023 = 256, while 2f mod 1024 would be the trough
       {33554432, 12},  // (f + i) * 64 no longer fits in 32 bits; the colours go on cycling
   };
   for (const auto& c : cases) {

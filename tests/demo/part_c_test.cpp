@@ -101,7 +101,6 @@ TEST_F(PartCLetters, BandsAndFillGiveLightRowsOfTheCanvas) {
     EXPECT_EQ(img_get_pixel(part_c_canvas, 63, r), expected) << r;
   }
   EXPECT_EQ(img_get_pixel(part_c_canvas, 0, 127), 0xFFFFFFu);
-
 }
 
 TEST_F(PartCLetters, LettersStandInQuartersAndBounceOneAfterAnother) {
@@ -122,7 +121,7 @@ TEST_F(PartCLetters, LettersStandInQuartersAndBounceOneAfterAnother) {
     EXPECT_EQ(img_get_pixel(screen, x, y + 1), 0u) << k;
   }
   EXPECT_EQ(img_get_pixel(screen, 0, 64), 0xD0C0E0u);  // letter 0 rests; bands empty here
-  EXPECT_EQ(part_c_canvas->x, 0);  // letter 0 is drawn last
+  EXPECT_EQ(part_c_canvas->x, 0);                      // letter 0 is drawn last
 
   for (int k = 0; k < 4; k++) {
     img_free(&letter_images[k]);

@@ -60,11 +60,10 @@ TEST_F(PartD, TouchingAnyBubbleCountsTouchingAsOverlap) {
     int x, y;
     bool touches;
   } cases[] = {
-      {106, 100, true},   // distance 6 = 5 + 1
-      {107, 100, false},
-      {103, 104, true},   // distance 5
-      {104, 105, false},  // 16 + 25 = 41 > 36
-      {203, 200, true},   // the other bubble
+      {106, 100, true},                     // distance 6 = 5 + 1
+      {107, 100, false}, {103, 104, true},  // distance 5
+      {104, 105, false},                    // 16 + 25 = 41 > 36
+      {203, 200, true},                     // the other bubble
       {0, 0, false},
   };
   for (const auto& c : cases) {
@@ -164,7 +163,9 @@ TEST_F(PartD, SpawnDrawsXYAndColourForEveryAttemptKeptOrNot) {
   // Replay: a candidate is kept when it touches neither the big bubble nor one kept before.
   std::vector<Candidate> kept;
   for (const Candidate& c : candidates) {
-    auto touches = [&](int x, int y, int r) { return (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y) <= (r + 1) * (r + 1); };
+    auto touches = [&](int x, int y, int r) {
+      return (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y) <= (r + 1) * (r + 1);
+    };
     bool hit = touches(128, 128, 90);
     for (const Candidate& k : kept) hit = hit || touches(k.x, k.y, 1);
     if (!hit) kept.push_back(c);

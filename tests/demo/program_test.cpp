@@ -163,7 +163,7 @@ TEST(Demo, StartupShowsTitleWaveformsAndSizes) {
   const Frame title = base->frame(1);
   ASSERT_FALSE(title.empty());
   EXPECT_EQ(at(title, 0, 0), 0u);
-  EXPECT_EQ(at(title, 63, 63), 0xF8FC3Fu);  // 63 * 0x080401 without its top byte
+  EXPECT_EQ(at(title, 63, 63), 0xF8FC3Fu);   // 63 * 0x080401 without its top byte
   EXPECT_EQ(at(title, 128, 70), 0xF8FC3Fu);  // inside the innermost square
   EXPECT_EQ(at(title, 200, 128), (55 * 0x080401u) & 0xFFFFFF);
   // In the logo's box the letters are white and the squares show around them.

@@ -63,8 +63,8 @@ TEST_F(SoundtrackTest, PeaksFollowTheGroupFormulas) {
   // Patterns faded once keep most of their normalized peak.
   const struct {
     int index, peak;
-  } cases[] = {{23, 32000 - 1200 * 23}, {24, 30000}, {60, 12000 - 500 * 12}, {72, 32000 - 400 * 24},
-               {95, 16000 - 300 * 47}};
+  } cases[] = {
+      {23, 32000 - 1200 * 23}, {24, 30000}, {60, 12000 - 500 * 12}, {72, 32000 - 400 * 24}, {95, 16000 - 300 * 47}};
   for (const auto& c : cases) {
     const SAMPLE* p = pattern(c.index);
     int32_t peak = 0;
@@ -97,9 +97,8 @@ TEST_F(SoundtrackTest, RestartDrawsFourVariationsOfRandomNumbers) {
 }
 
 TEST_F(SoundtrackTest, VaryPicksTheKindByTheLowThreeBitsOfRnd) {
-  void (*const kinds[8])(MUSIC*) = {music_vary_shift,       music_vary_shift_fade, music_vary_odd,
-                                    music_vary_repeat_fade, music_vary_repeat,     music_vary_repeat,
-                                    music_vary_repeat,      music_vary_repeat};
+  void (*const kinds[8])(MUSIC*) = {music_vary_shift,  music_vary_shift_fade, music_vary_odd,    music_vary_repeat_fade,
+                                    music_vary_repeat, music_vary_repeat,     music_vary_repeat, music_vary_repeat};
   SAMPLE* got = sample_new();
   sample_resize(got, 44100);
   for (int x = 0; x < 8; x++) {

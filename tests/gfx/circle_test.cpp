@@ -138,19 +138,16 @@ TEST(Circle, TouchingCountsAsOverlap) {
     bool overlap;
   };
   const Case cases[] = {
-      {0, 0, 3, 7, 0, 4, true},  // 49 >= 49
-      {0, 0, 3, 8, 0, 4, false},
-      {10, 10, 2, 13, 14, 3, true},  // distance 5
-      {10, 10, 2, 13, 14, 2, false},
-      {0, 0, -3, 0, 1, 4, true},  // a negative radius subtracts: (1)^2 >= 1
-      {0, 0, -3, 0, 2, 4, false},
-      {5, 5, 0, 5, 5, 0, true},  // same centre
+      {0, 0, 3, 7, 0, 4, true},                                     // 49 >= 49
+      {0, 0, 3, 8, 0, 4, false},     {10, 10, 2, 13, 14, 3, true},  // distance 5
+      {10, 10, 2, 13, 14, 2, false}, {0, 0, -3, 0, 1, 4, true},     // a negative radius subtracts: (1)^2 >= 1
+      {0, 0, -3, 0, 2, 4, false},    {5, 5, 0, 5, 5, 0, true},      // same centre
   };
   for (const Case& k : cases) {
     CIRCLE* a = make_circle(k.ax, k.ay, k.ar);
     CIRCLE* b = make_circle(k.bx, k.by, k.br);
-    EXPECT_EQ(circle_overlaps(a, b), k.overlap) << k.ax << "," << k.ay << " r" << k.ar << " / " << k.bx << ","
-                                                << k.by << " r" << k.br;
+    EXPECT_EQ(circle_overlaps(a, b), k.overlap)
+        << k.ax << "," << k.ay << " r" << k.ar << " / " << k.bx << "," << k.by << " r" << k.br;
     EXPECT_EQ(circle_overlaps(b, a), k.overlap);
     EXPECT_EQ(a->centre->x, k.ax) << "the test changes neither circle";
     circle_free(&a);

@@ -28,12 +28,10 @@ TEST(Cursor, StepWrapsIntoRange) {
     int32_t index, step, length, expected;
   };
   const Case cases[] = {
-      {1, 1, 2, 0},   // end of "AB" continues with the first character
-      {0, -1, 5, 4},  // backwards from the start
-      {3, 10, 4, 1},  // more than one lap
-      {0, -9, 4, 3},
-      {0, 0, 7, 0},
-      {2, INT_MAX, 3, 0},  // (2 + 2^31 - 1) mod 3, no overflow
+      {1, 1, 2, 0},                                           // end of "AB" continues with the first character
+      {0, -1, 5, 4},                                          // backwards from the start
+      {3, 10, 4, 1},                                          // more than one lap
+      {0, -9, 4, 3},       {0, 0, 7, 0}, {2, INT_MAX, 3, 0},  // (2 + 2^31 - 1) mod 3, no overflow
       {0, INT_MIN, 10, 2},
   };
   CURSOR* c = cursor_new();

@@ -48,12 +48,12 @@ TEST(Disty, ColumnRowsFollowTheWave) {
     int row;  // with y = 100, position 0, offset step 16
   };
   const Case cases[] = {
-      {16, 0, 100},       // entry 16 (3212): 0 rows
-      {16, 15, 107},      // entry 256 (32766): 7 rows
-      {64, 15, 131},      // +31 rows
-      {64, 47, 68},       // entry 768 (-32766): -32 rows, rounded down
-      {64, 31, 100},      // entry 512: 0
-      {-64, 15, 68},      // a negative amplitude turns the wave over
+      {16, 0, 100},   // entry 16 (3212): 0 rows
+      {16, 15, 107},  // entry 256 (32766): 7 rows
+      {64, 15, 131},  // +31 rows
+      {64, 47, 68},   // entry 768 (-32766): -32 rows, rounded down
+      {64, 31, 100},  // entry 512: 0
+      {-64, 15, 68},  // a negative amplitude turns the wave over
   };
   for (const Case& k : cases) {
     DISTY* d = disty_new();

@@ -114,10 +114,8 @@ TEST(ImgfxBlits, AddAndMix) {
   struct Case {
     uint32_t src, dst, added, mixed;
   } cases[] = {
-      {0x808080, 0x909090, 0xFFFFFF, 0x888888},
-      {0x000001, 0x0000FF, 0x0000FF, 0x00007F},
-      {0xFFFFFF, 0x000000, 0xFFFFFF, 0x7F7F7F},
-      {0x000001, 0x000000, 0x000001, 0x000000},
+      {0x808080, 0x909090, 0xFFFFFF, 0x888888}, {0x000001, 0x0000FF, 0x0000FF, 0x00007F},
+      {0xFFFFFF, 0x000000, 0xFFFFFF, 0x7F7F7F}, {0x000001, 0x000000, 0x000001, 0x000000},
       {0x000000, 0x123456, 0x123456, 0x123456},  // 0 is transparent for the mix
   };
   for (const Case& c : cases) {
@@ -237,17 +235,21 @@ TEST(ImgfxLines, ShadedFastPathMatchesTheReference) {
                     imgfx_shade_line(fast.p, x1, y1, c[0], x2, y2, c[1]);
                     imgfx_shade_line_reference(ref.p, x1, y1, c[0], x2, y2, c[1]);
                   }
-                  ASSERT_EQ(fast.all(), ref.all()) << (add ? "add " : "") << w << "x" << h << ": " << x1 << ","
-                                                   << y1 << " -> " << x2 << "," << y2 << " " << std::hex << c[0]
-                                                   << " -> " << c[1];
+                  ASSERT_EQ(fast.all(), ref.all())
+                      << (add ? "add " : "") << w << "x" << h << ": " << x1 << "," << y1 << " -> " << x2 << "," << y2
+                      << " " << std::hex << c[0] << " -> " << c[1];
                 }
       }
     }
   }
   // Long lines from far outside, where the colour runs a long way before the image.
   Img fast(7, 5), ref(7, 5);
-  const int far[][4] = {{-100000, 2, 3, 2}, {3, 90001, 3, -4}, {-50000, -50000, 9, 9}, {6, -70001, 0, 4},
-                        {INT_MIN, 1, INT_MIN + 20, 1}, {INT_MAX, 0, INT_MAX - 30, 30}};
+  const int far[][4] = {{-100000, 2, 3, 2},
+                        {3, 90001, 3, -4},
+                        {-50000, -50000, 9, 9},
+                        {6, -70001, 0, 4},
+                        {INT_MIN, 1, INT_MIN + 20, 1},
+                        {INT_MAX, 0, INT_MAX - 30, 30}};
   for (const auto& l : far) {
     imgfx_shade_line(fast.p, l[0], l[1], 0xFF0080, l[2], l[3], 0x00FF7F);
     imgfx_shade_line_reference(ref.p, l[0], l[1], 0xFF0080, l[2], l[3], 0x00FF7F);
@@ -265,9 +267,8 @@ TEST(ImgfxShift, RowsSmearTheirVacatedEnd) {
     int dx;
     Pixels want;
   } cases[] = {
-      {2, {C, D, E, D, E}},  {-2, {A, B, A, B, C}}, {0, {A, B, C, D, E}},
-      {5, {A, B, C, D, E}},  {-5, {A, B, C, D, E}}, {INT_MIN, {A, B, C, D, E}},
-      {4, {E, B, C, D, E}},
+      {2, {C, D, E, D, E}},  {-2, {A, B, A, B, C}},      {0, {A, B, C, D, E}}, {5, {A, B, C, D, E}},
+      {-5, {A, B, C, D, E}}, {INT_MIN, {A, B, C, D, E}}, {4, {E, B, C, D, E}},
   };
   for (const Case& c : cases) {
     Img img(5, 2, {A, B, C, D, E, A, B, C, D, E});

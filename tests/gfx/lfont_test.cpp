@@ -110,9 +110,12 @@ TEST_F(Pen, ScaleMultipliesGlyphAndAdvance) {
 }
 
 TEST_F(Pen, MissingGlyphsAndTargets) {
-  struct Case { int code; int advance; } cases[] = {
-      {' ', 16}, {200, 16}, {255, 16},  // empty glyphs advance
-      {256, 0}, {-1, 0}, {null_code, 0},  // no glyph: no move
+  struct Case {
+    int code;
+    int advance;
+  } cases[] = {
+      {' ', 16}, {200, 16}, {255, 16},       // empty glyphs advance
+      {256, 0},  {-1, 0},   {null_code, 0},  // no glyph: no move
   };
   for (const auto& c : cases) {
     pen->position->x = 50;

@@ -123,10 +123,13 @@ TEST(LogoFly, LettersRiseByTheirOwnPhase) {
     std::vector<int> rows;  // of the four letters, base line 140
   };
   const Case cases[] = {
-      {0, 0, 100, {140, 140, 140, 140}},      // entry 0 sits on the base line
-      {256, 0, 100, {41, 41, 41, 41}},        // (32766 * 100) >> 15 = 99
-      {450, 100, 100, {140 - (sine_table[450] * 100 >> 15), 140 - (sine_table[38] * 100 >> 15),
-                       140 - (sine_table[138] * 100 >> 15), 140 - (sine_table[238] * 100 >> 15)}},
+      {0, 0, 100, {140, 140, 140, 140}},  // entry 0 sits on the base line
+      {256, 0, 100, {41, 41, 41, 41}},    // (32766 * 100) >> 15 = 99
+      {450,
+       100,
+       100,
+       {140 - (sine_table[450] * 100 >> 15), 140 - (sine_table[38] * 100 >> 15), 140 - (sine_table[138] * 100 >> 15),
+        140 - (sine_table[238] * 100 >> 15)}},
       {1, 255, 16, {140, 140 - 15, 140, 140 - 15}},  // entries 1, 256, 511 (0), 254
   };
   for (const Case& k : cases) {

@@ -49,7 +49,9 @@ std::string describe(const LIST* list) {
 TEST(Obj2dParse, WordsAndActions) {
   const std::string q254(254, 'q');
   const std::string zeros254(254, '0');
-  struct Case { std::string text, expected; } cases[] = {
+  struct Case {
+    std::string text, expected;
+  } cases[] = {
       {"{ }", "{|}"},
       {"}", "null"},
       {"{ { s 1 2 3 4 } }", "{|1,2,3,4} null"},
@@ -58,17 +60,22 @@ TEST(Obj2dParse, WordsAndActions) {
       {"{ s 3-4 5 6 7 }", "{|3,5,6,7}"},
       {"{ s 0x10 2 3 4 }", "{|0,2,3,4}"},
       {"{ segment 1;2;3;4\n}", "{|1,2,3,4}"},
-      {"{ s 1 2 s 3 4 }", "{|1,2,3,4}"},               // a second "s" while pending does nothing
-      {"{ s 1 2 3 4 5 6 }", "{|1,2,3,4}"},             // stray numbers are ignored
-      {"s 1 2 3 4 { s 5 6 7 8 }", "{|5,6,7,8}"},       // completed outside an object: dropped
-      {"{ s 1 2 3 4 ", ""},                            // never closed
+      {"{ s 1 2 s 3 4 }", "{|1,2,3,4}"},          // a second "s" while pending does nothing
+      {"{ s 1 2 3 4 5 6 }", "{|1,2,3,4}"},        // stray numbers are ignored
+      {"s 1 2 3 4 { s 5 6 7 8 }", "{|5,6,7,8}"},  // completed outside an object: dropped
+      {"{ s 1 2 3 4 ", ""},                       // never closed
       {"{ s 1 2 3 4 }{ s", "{|1,2,3,4}"},
       {"{ # s 1 2 3 4 }\ns 5 6 7 8 }", "{|5,6,7,8}"},  // comment to the line end
       {"{ s 1 2 # 3 4 }\n 5 6 }", "{|1,2,5,6}"},
-      {"{ = \" s \"1 2 3 4 }", "{|1,2,3,4}"},          // a quote is a word of its own
+      {"{ = \" s \"1 2 3 4 }", "{|1,2,3,4}"},  // a quote is a word of its own
       {"{ lips1 s 1 2 3 4 }", "{|1,2,3,4}"},
-      {"{\xC3s\xA0" "1\x80" "2\xFF" "3\x7F" "4\t\r}", "{|1,2,3,4}"},
-      {"{ s $10 x20 2 3 4 5 }", "{|2,3,4,5}"},         // hex values never give coordinates
+      {"{\xC3s\xA0"
+       "1\x80"
+       "2\xFF"
+       "3\x7F"
+       "4\t\r}",
+       "{|1,2,3,4}"},
+      {"{ s $10 x20 2 3 4 5 }", "{|2,3,4,5}"},  // hex values never give coordinates
       // A word is cut after 255 characters; the cut run continues from its 255th.
       {"{ " + q254 + "sx 1 2 3 4 }", "{|1,2,3,4}"},
       {"{ " + q254 + "s 1 2 3 4 }", "{|}"},
@@ -82,7 +89,12 @@ TEST(Obj2dParse, WordsAndActions) {
 }
 
 TEST(Obj2dParse, KeysTakeTheRestOfTheLine) {
-  struct Case { const char* text; const char* name; const char* version; int segments; } cases[] = {
+  struct Case {
+    const char* text;
+    const char* name;
+    const char* version;
+    int segments;
+  } cases[] = {
       {"{ name a}b{ \"#,\n s 1 2 3 4 }", "a}b{ \"#,", nullptr, 1},
       {"{ name\n\ns 1, 2, 3, 4\n}", "s 1, 2, 3, 4", nullptr, 0},
       {"{ NAME  x y \r\n}", "x y \r", nullptr, 0},
@@ -146,11 +158,26 @@ TEST(Obj2dParse, DollarTakesOnePunctuationOrARun) {
 }
 
 TEST(Obj2dParse, MinusFlagOutlivesATextAndStrayNumbersUseIt) {
-  { Parsed p("{ s - - 1 2 3 4 }"); EXPECT_EQ(describe(p.list), "{|-1,2,3,4}"); }
-  { Parsed p("- 5 { s 1 2 3 4 }"); EXPECT_EQ(describe(p.list), "{|1,2,3,4}"); }
-  { Parsed p("{ }-"); EXPECT_EQ(describe(p.list), "{|}"); }
-  { Parsed p("{ s 1 2 3 4 }"); EXPECT_EQ(describe(p.list), "{|-1,2,3,4}"); }
-  { Parsed p("{ s 1 2 3 4 }"); EXPECT_EQ(describe(p.list), "{|1,2,3,4}"); }
+  {
+    Parsed p("{ s - - 1 2 3 4 }");
+    EXPECT_EQ(describe(p.list), "{|-1,2,3,4}");
+  }
+  {
+    Parsed p("- 5 { s 1 2 3 4 }");
+    EXPECT_EQ(describe(p.list), "{|1,2,3,4}");
+  }
+  {
+    Parsed p("{ }-");
+    EXPECT_EQ(describe(p.list), "{|}");
+  }
+  {
+    Parsed p("{ s 1 2 3 4 }");
+    EXPECT_EQ(describe(p.list), "{|-1,2,3,4}");
+  }
+  {
+    Parsed p("{ s 1 2 3 4 }");
+    EXPECT_EQ(describe(p.list), "{|1,2,3,4}");
+  }
 }
 
 TEST(Obj2dParse, ExampleSquareAndNullText) {
@@ -185,7 +212,10 @@ OBJ2D* make(std::initializer_list<int> v) {
   OBJ2D* o = obj2d_new();
   for (auto it = v.begin(); it != v.end(); it += 4) {
     SEG2D* s = seg2d_new();
-    s->a->x = it[0]; s->a->y = it[1]; s->b->x = it[2]; s->b->y = it[3];
+    s->a->x = it[0];
+    s->a->y = it[1];
+    s->b->x = it[2];
+    s->b->y = it[3];
     obj2d_add_segment(o, s);
   }
   return o;
@@ -225,8 +255,10 @@ TEST(Obj2d, FarFollowsOnlyTheSecondEnds) {
 TEST(Obj2d, DrawTransformsWithoutChangingTheObject) {
   OBJ2D* o = make({1, 3, 5, 3});
   static_cast<SEG2D*>(list_get(o->segments, 0))->a->colour = 0x00FF00;
-  o->scale->x = 2; o->scale->y = 2;
-  o->position->x = 100; o->position->y = 50;
+  o->scale->x = 2;
+  o->scale->y = 2;
+  o->position->x = 100;
+  o->position->y = 50;
   IMG* img = img_new();
   img_resize(img, 256, 256);
   obj2d_draw(o, img);
@@ -240,8 +272,8 @@ TEST(Obj2d, DrawTransformsWithoutChangingTheObject) {
   img_clear(img, 0);
   o->angle = 256;  // scale, then turn about the shape's origin, then move
   obj2d_draw(o, img);
-  EXPECT_EQ(img_get_pixel(img, 100 - 6, 50 + 1), 0x00FF00u);   // (2, 6) -> (-6, 1)
-  EXPECT_EQ(img_get_pixel(img, 100 - 6, 50 + 9), 0x00FF00u);   // (10, 6) -> (-6, 9)
+  EXPECT_EQ(img_get_pixel(img, 100 - 6, 50 + 1), 0x00FF00u);  // (2, 6) -> (-6, 1)
+  EXPECT_EQ(img_get_pixel(img, 100 - 6, 50 + 9), 0x00FF00u);  // (10, 6) -> (-6, 9)
 
   img_clear(img, 0);
   obj2d_draw_plain(o, img);
@@ -278,24 +310,37 @@ TEST(Obj2d, SegmentsAreDrawnFromTheLastToTheFirst) {
 TEST(Obj2d, ApplyDivideOffsetAndColour) {
   OBJ2D* o = make({1, 3, 5, -3});
   auto p = [&](int i) { return static_cast<VEC2D*>(list_get(o->points, i)); };
-  o->scale->x = 64; o->scale->y = 32;
-  o->position->x = 10; o->position->y = 20;
+  o->scale->x = 64;
+  o->scale->y = 32;
+  o->position->x = 10;
+  o->position->y = 20;
   obj2d_apply(o);
-  EXPECT_EQ(p(0)->x, 74); EXPECT_EQ(p(0)->y, 116);
-  EXPECT_EQ(p(1)->x, 330); EXPECT_EQ(p(1)->y, -76);
+  EXPECT_EQ(p(0)->x, 74);
+  EXPECT_EQ(p(0)->y, 116);
+  EXPECT_EQ(p(1)->x, 330);
+  EXPECT_EQ(p(1)->y, -76);
   EXPECT_EQ(o->scale->x, 64);  // attributes stay
   obj2d_divide(o, 32);
-  EXPECT_EQ(p(0)->x, 2); EXPECT_EQ(p(0)->y, 3);
-  EXPECT_EQ(p(1)->x, 10); EXPECT_EQ(p(1)->y, -2);  // toward zero
+  EXPECT_EQ(p(0)->x, 2);
+  EXPECT_EQ(p(0)->y, 3);
+  EXPECT_EQ(p(1)->x, 10);
+  EXPECT_EQ(p(1)->y, -2);  // toward zero
   obj2d_divide(o, 0);
   EXPECT_EQ(p(1)->x, 10);
   obj2d_offset(o);
-  EXPECT_EQ(p(0)->x, 12); EXPECT_EQ(p(0)->y, 23);
-  EXPECT_EQ(p(1)->x, 20); EXPECT_EQ(p(1)->y, 18);
-  o->angle = 512; o->scale->x = 1; o->scale->y = 1; o->position->x = 0; o->position->y = 0;
+  EXPECT_EQ(p(0)->x, 12);
+  EXPECT_EQ(p(0)->y, 23);
+  EXPECT_EQ(p(1)->x, 20);
+  EXPECT_EQ(p(1)->y, 18);
+  o->angle = 512;
+  o->scale->x = 1;
+  o->scale->y = 1;
+  o->position->x = 0;
+  o->position->y = 0;
   obj2d_apply(o);
   obj2d_apply(o);  // applying twice turns twice, shrinking by the table's peak each time
-  EXPECT_EQ(p(0)->x, 11); EXPECT_EQ(p(0)->y, 22);
+  EXPECT_EQ(p(0)->x, 11);
+  EXPECT_EQ(p(0)->y, 22);
   obj2d_set_colour(o, 0x123456);
   EXPECT_EQ(o->colour, 0x123456u);
   EXPECT_EQ(p(0)->colour, 0x123456u);

@@ -46,7 +46,12 @@ TEST(PnmRead, EveryForm) {
       {"P2\n2 2\n15\n0 15\n255\t7", 2, 2, {0, 0x0F0F0F, 0xFFFFFF, 0x070707}},
       {"P3\n2 1\n255\n255 0 1 10,11,12\n", 2, 1, {0xFF0001, 0x0A0B0C}},
       // Comments anywhere between tokens; blanks include control and high bytes.
-      {"P5#c\n\x01" "1#c\n\xFF" "1 # c\n255\nA", 1, 1, {0x414141}},
+      {"P5#c\n\x01"
+       "1#c\n\xFF"
+       "1 # c\n255\nA",
+       1,
+       1,
+       {0x414141}},
       // The byte after the last header number is skipped whatever it is.
       {"P5 1 1 255#\x41", 1, 1, {0x414141}},
   };
@@ -59,15 +64,15 @@ TEST(PnmRead, RefusesWhatIsNotAPicture) {
       "Px\n1 1\n255\nA",
       "P",
       "",
-      "1 1 255 P5 A",              // numbers before the magic
-      "P5 P5 1 1 255 A",           // a second magic
-      "P5\n1 x 1\n255\nA",         // a stray byte
-      "P5\n0 1\n255\n",            // zero width
-      "P5\n1 0\n255\n",            // zero height
-      "P5\n1 1\n255",              // no separator byte
-      "P5\n1 1\n255\n",            // no pixel data
-      "P6\n2 1\n255\nABCDE",       // one byte short
-      "P4\n9 1\n\xFF",             // 16 columns need two bytes
+      "1 1 255 P5 A",         // numbers before the magic
+      "P5 P5 1 1 255 A",      // a second magic
+      "P5\n1 x 1\n255\nA",    // a stray byte
+      "P5\n0 1\n255\n",       // zero width
+      "P5\n1 0\n255\n",       // zero height
+      "P5\n1 1\n255",         // no separator byte
+      "P5\n1 1\n255\n",       // no pixel data
+      "P6\n2 1\n255\nABCDE",  // one byte short
+      "P4\n9 1\n\xFF",        // 16 columns need two bytes
       "P5\n# comment without end",
       "P2\n2 1\n255\n7",
       "P3\n1 1\n255\n1 2",
@@ -109,7 +114,8 @@ TEST(PnmRead, ArbitraryBytesNeverCrash) {
   const char alphabet[] = "P123456# \n0123456789\xFF";
   for (int round = 0; round < 20000; round++) {
     std::vector<unsigned char> data(next() % 24);
-    for (auto& b : data) b = static_cast<unsigned char>(next() % 3 == 0 ? next() : alphabet[next() % (sizeof alphabet - 1)]);
+    for (auto& b : data)
+      b = static_cast<unsigned char>(next() % 3 == 0 ? next() : alphabet[next() % (sizeof alphabet - 1)]);
     IMG* img = img_from_pnm(data.data(), data.size());
     if (img) {
       ASSERT_NE(img->pixels, nullptr);

@@ -11,7 +11,10 @@ namespace {
 
 struct Vec {
   VEC2D* v = vec2d_new();
-  Vec(int x, int y) { v->x = x; v->y = y; }
+  Vec(int x, int y) {
+    v->x = x;
+    v->y = y;
+  }
   ~Vec() { vec2d_free(&v); }
 };
 
@@ -27,11 +30,13 @@ TEST(Vec2d, NewIsWhiteOrigin) {
 }
 
 TEST(Vec2d, RotateByTableAngles) {
-  struct Case { int x, y, angle, ex, ey; } cases[] = {
-      {100, 0, 0, 100, 0},      // angle 0 keeps the exact value
-      {100, 0, 256, 0, 99},     // quarter turn, shrunk by the 32766 peak
-      {100, 0, 1024, 99, 0},    // full turn still shrinks
-      {100, 0, 512, -100, 0},   // rounding toward minus infinity
+  struct Case {
+    int x, y, angle, ex, ey;
+  } cases[] = {
+      {100, 0, 0, 100, 0},     // angle 0 keeps the exact value
+      {100, 0, 256, 0, 99},    // quarter turn, shrunk by the 32766 peak
+      {100, 0, 1024, 99, 0},   // full turn still shrinks
+      {100, 0, 512, -100, 0},  // rounding toward minus infinity
       {-7, 5, 0, -7, 5},
       // Beyond the 16-bit range the rotation stays exact instead of overflowing.
       {100000, 0, 256, 0, 99993},

@@ -32,9 +32,11 @@ void show(HWND window) {
 }
 
 TEST(Headless, KeyNames) {
-  const struct { const char* name; UINT vk; } cases[] = {
-      {"1", '1'}, {"B", 'B'}, {"b", 'B'}, {"SPACE", VK_SPACE}, {"ESC", VK_ESCAPE}, {"27", 27}, {"112", VK_F1},
-      {"", 0},    {"0", '0'}, {"255", 0}, {"ENTER", 0},        {"-", 0},           {"1x", 0}};
+  const struct {
+    const char* name;
+    UINT vk;
+  } cases[] = {{"1", '1'}, {"B", 'B'}, {"b", 'B'}, {"SPACE", VK_SPACE}, {"ESC", VK_ESCAPE}, {"27", 27}, {"112", VK_F1},
+               {"", 0},    {"0", '0'}, {"255", 0}, {"ENTER", 0},        {"-", 0},           {"1x", 0}};
   for (const auto& c : cases) EXPECT_EQ(headless_key_code(c.name), c.vk) << c.name;
 }
 

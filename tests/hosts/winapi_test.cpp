@@ -27,8 +27,8 @@ struct Winapi : ::testing::Test {
     wc.lpfnWndProc = recording_proc;
     wc.lpszClassName = "TEST";
     ASSERT_NE(RegisterClassA(&wc), 0);
-    window = CreateWindowExA(0, "Test", "title", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr,
-                             nullptr, nullptr);
+    window =
+        CreateWindowExA(0, "Test", "title", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
   }
 };
@@ -90,8 +90,10 @@ TEST_F(Winapi, PeekTakesOneMessageInOrderAndFilters) {
 }
 
 TEST_F(Winapi, KeysMapToTheirCharacters) {
-  const struct { UINT vk, c; } cases[] = {{'Q', 'Q'}, {'7', '7'}, {VK_NUMPAD0 + 3, '3'}, {VK_RETURN, 13},
-                                          {VK_OEM_COMMA, ','}, {VK_SHIFT, 0}, {VK_F11, 0}, {0xFF, 0}};
+  const struct {
+    UINT vk, c;
+  } cases[] = {{'Q', 'Q'},          {'7', '7'},    {VK_NUMPAD0 + 3, '3'}, {VK_RETURN, 13},
+               {VK_OEM_COMMA, ','}, {VK_SHIFT, 0}, {VK_F11, 0},           {0xFF, 0}};
   for (const auto& k : cases) EXPECT_EQ(MapVirtualKeyA(k.vk, MAPVK_VK_TO_CHAR), k.c) << k.vk;
   EXPECT_EQ(MapVirtualKeyA('Q', MAPVK_VK_TO_VSC), 0u);
 }
@@ -171,12 +173,12 @@ TEST_F(Winapi, DibRectanglesClipLikeThePixelByPixelCopy) {
             const unsigned char* p = base + (scan - c.start_scan) * stride + sx * bytes;
             want[dy * cw + dx] = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
           }
-        SetDIBitsToDevice(dc, c.x_dest, c.y_dest, c.width, c.height, c.x_src, c.y_src, c.start_scan, c.lines,
-                          base, &info, DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, c.x_dest, c.y_dest, c.width, c.height, c.x_src, c.y_src, c.start_scan, c.lines, base,
+                          &info, DIB_RGB_COLORS);
         client = winapi_client_pixels(window, &cw, &ch);
         ASSERT_EQ(std::vector<uint32_t>(client, client + cw * ch), want)
-            << bpp << " bits, bottom-up " << bottom_up << ", to " << c.x_dest << "," << c.y_dest << " from "
-            << c.x_src << "," << c.y_src << " size " << c.width << "x" << c.height;
+            << bpp << " bits, bottom-up " << bottom_up << ", to " << c.x_dest << "," << c.y_dest << " from " << c.x_src
+            << "," << c.y_src << " size " << c.width << "x" << c.height;
       }
     }
   }
@@ -333,12 +335,12 @@ TEST_F(Winapi, FastForwardHandsOverTheSoundThatWouldBePlaying) {
     bool stop;     // stopped before the handover
     int start;     // the first sample heard; -1: silent
   } cases[] = {
-      {true, 100, 0, 0, 10, false, 41},     // 441 samples in: the fifth round, sample 41
-      {false, 441, 0, 0, 5, false, 220},    // a sound played once, still playing
-      {false, 441, 0, 0, 10, false, -1},    // ... and over
-      {true, 100, 0, 0, 10, true, -1},      // stopped
-      {true, 100, 0, 0, 0, false, 0},       // played with the handover's frame
-      {true, 1000, 7, 3, 7, false, 309},    // samples 132 to 441 of the fast-forward's clock
+      {true, 100, 0, 0, 10, false, 41},   // 441 samples in: the fifth round, sample 41
+      {false, 441, 0, 0, 5, false, 220},  // a sound played once, still playing
+      {false, 441, 0, 0, 10, false, -1},  // ... and over
+      {true, 100, 0, 0, 10, true, -1},    // stopped
+      {true, 100, 0, 0, 0, false, 0},     // played with the handover's frame
+      {true, 1000, 7, 3, 7, false, 309},  // samples 132 to 441 of the fast-forward's clock
   };
   for (const auto& c : cases) {
     SetUp();

@@ -43,8 +43,11 @@ TEST_F(Keyboard, NoKeyGivesZeroAndLeavesTheBuffer) {
 }
 
 TEST_F(Keyboard, KeysBecomeTheirUnshiftedCharacters) {
-  const struct { UINT vk; int c; } cases[] = {
-      {'A', 'A'}, {'Z', 'Z'}, {'0', '0'}, {'9', '9'}, {VK_ESCAPE, 27}, {VK_SPACE, 32}, {VK_F1, 0}, {VK_LEFT, 0}};
+  const struct {
+    UINT vk;
+    int c;
+  } cases[] = {{'A', 'A'},      {'Z', 'Z'},     {'0', '0'}, {'9', '9'},
+               {VK_ESCAPE, 27}, {VK_SPACE, 32}, {VK_F1, 0}, {VK_LEFT, 0}};
   for (const auto& k : cases) {
     press(k.vk);
     EXPECT_EQ(winkbd_read(keyboard), k.c) << k.vk;

@@ -90,7 +90,7 @@ TEST_F(Pointer, OverTheTitleBarDrawsOnlyTheLowerRows) {
   headless_set_pointer(100, -10);
   frame();
   EXPECT_LT(pointer->window_y, 0);
-  EXPECT_EQ(img_get_pixel(screen, 100, 5), 0xFFFFFFu);   // arrow row 15... row 10 to 15 land on 0..5
+  EXPECT_EQ(img_get_pixel(screen, 100, 5), 0xFFFFFFu);  // arrow row 15... row 10 to 15 land on 0..5
   EXPECT_EQ(img_get_pixel(screen, 100, 6), 0u);
 }
 
