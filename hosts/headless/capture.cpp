@@ -17,7 +17,7 @@
 #include "demo/parts.h"
 #include "gfx/pnm.h"
 #include "hosts/headless/headless.h"
-#include "hosts/headless/outfile.h"
+#include "hosts/outfile/outfile.h"
 #include "hosts/headless/soundtrack.h"
 #include "hosts/headless/video.h"
 #include "hosts/headless/wavfile.h"
@@ -333,8 +333,7 @@ void save_frame(int number, const uint32_t* pixels, int width, int height) {
     img.height = height;
     img.pixels = const_cast<uint32_t*>(pixels);
     OUTFILE out;
-    ok = outfile_open(&out, name) && img_write_ppm_to(&img, out.file);
-    ok = ok ? outfile_commit(&out) : (outfile_discard(&out), false);
+    ok = outfile_finish(&out, outfile_open(&out, name) && img_write_ppm_to(&img, out.file));
   }
   if (!ok) fail(in_out(name));
 }
@@ -360,9 +359,8 @@ void on_play(int number, const HEADLESS_SOUND& sound) {
     char name[32];
     std::snprintf(name, sizeof name, "sound-%03d.wav", number);
     OUTFILE out;
-    bool ok = outfile_open(&out, name) && outfile_write(&out, sound.image.data(), sound.image.size());
-    ok = ok ? outfile_commit(&out) : (outfile_discard(&out), false);
-    if (!ok) fail(in_out(name));
+    if (!outfile_finish(&out, outfile_open(&out, name) && outfile_write(&out, sound.image.data(), sound.image.size())))
+      fail(in_out(name));
   }
 }
 

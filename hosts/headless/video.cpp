@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "hosts/headless/mkv.h"
-#include "hosts/headless/outfile.h"
+#include "hosts/outfile/outfile.h"
 
 extern char** environ;
 

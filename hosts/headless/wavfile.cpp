@@ -109,11 +109,7 @@ bool wavfile_commit(WAVFILE* wav) {
   bool ok = outfile_open(&rf64, wav->out.path) && outfile_write(&rf64, header(data, true).bytes, rf64_header) &&
             std::fflush(f) == 0 && copy_samples(f, &rf64);
   wavfile_discard(wav);
-  if (!ok) {
-    outfile_discard(&rf64);
-    return false;
-  }
-  return outfile_commit(&rf64);
+  return outfile_finish(&rf64, ok);
 }
 
 void wavfile_discard(WAVFILE* wav) { outfile_discard(&wav->out); }

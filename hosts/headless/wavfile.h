@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/headless/outfile.h"
+#include "hosts/outfile/outfile.h"
 
 struct WAVFILE {
   OUTFILE out;

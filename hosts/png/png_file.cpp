@@ -1,14 +1,12 @@
 #include "hosts/png/png_file.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
+
+#include "hosts/outfile/outfile.h"
 
 namespace {
 
@@ -34,19 +32,6 @@ bool encode(std::FILE* file, const unsigned char* rgb, int width, int height) {
   return true;
 }
 
-// Creates a file of our own next to path; its name is left in temp.
-int create_temporary(const std::string& path, std::string* temp) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    *temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 }  // namespace
 
 bool png_file_write(const std::string& path, const uint32_t* pixels, int width, int height) {
@@ -58,20 +43,6 @@ bool png_file_write(const std::string& path, const uint32_t* pixels, int width, 
     rgb[3 * i + 1] = static_cast<unsigned char>(pixels[i] >> 8);
     rgb[3 * i + 2] = static_cast<unsigned char>(pixels[i]);
   }
-  std::string temp;
-  const int fd = create_temporary(path, &temp);
-  if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = encode(file, rgb.data(), width, height);
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::ferror(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  OUTFILE out;
+  return outfile_finish(&out, outfile_open(&out, path) && encode(out.file, rgb.data(), width, height));
 }

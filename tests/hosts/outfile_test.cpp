@@ -1,4 +1,4 @@
-#include "hosts/headless/outfile.h"
+#include "hosts/outfile/outfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -22,5 +22,8 @@ bool outfile_write(OUTFILE* out, const void* data, size_t size);
 bool outfile_commit(OUTFILE* out);
 // Closes the file and removes the temporary; the final name is not touched.
 void outfile_discard(OUTFILE* out);
+// outfile_commit when everything was written, otherwise outfile_discard: true when the file is
+// in place.
+bool outfile_finish(OUTFILE* out, bool written);
 // A unique private folder (mode 0700) created next to path, for files that others write.
 std::string outfile_private_dir(const std::string& path);

@@ -1,4 +1,4 @@
-#include "hosts/headless/outfile.h"
+#include "hosts/outfile/outfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,6 +78,12 @@ void outfile_discard(OUTFILE* out) {
   out->file = nullptr;
   if (!out->temp.empty()) unlink(out->temp.c_str());
   out->temp.clear();
+}
+
+bool outfile_finish(OUTFILE* out, bool written) {
+  if (written) return outfile_commit(out);
+  outfile_discard(out);
+  return false;
 }
 
 std::string outfile_private_dir(const std::string& path) {
