@@ -26,13 +26,16 @@ bool feed_pauses = false;
 // The demo's clock: the host's plus what a fast-forward ran ahead.
 uint32_t clock_now() { return now + winapi_skipped().ms; }
 
+// Posts the first key of the script.
+void post_next_key() {
+  const UINT vk = script.begin()->second;
+  script.erase(script.begin());
+  winapi_post_key(vk);
+  if (listener && listener->key) listener->key(vk, clock_now());
+}
+
 void post_script() {
-  while (!script.empty() && script.begin()->first <= frames && winapi_main_window()) {
-    const UINT vk = script.begin()->second;
-    script.erase(script.begin());
-    winapi_post_key(vk);
-    if (listener && listener->key) listener->key(vk, clock_now());
-  }
+  while (!script.empty() && script.begin()->first <= frames && winapi_main_window()) post_next_key();
 }
 
 // Ends the run: the demo sees the quit message at its next pump.
@@ -64,10 +67,7 @@ void wait(DWORD) {
     stop_run();
     return;
   }
-  const UINT vk = script.begin()->second;
-  script.erase(script.begin());
-  winapi_post_key(vk);
-  if (listener && listener->key) listener->key(vk, clock_now());
+  post_next_key();
 }
 
 DWORD ticks() { return now; }
