@@ -7,5 +7,5 @@
 #include <windows.h>
 #include <mmsystem.h>
 #else
-#include "hosts/winapi/winapi.h"
+#include "winapi/winapi.h"
 #endif

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/winapi/host.h"
+#include "winapi/host.h"
 
 struct HEADLESS_SOUND {
   uint32_t ms;  // virtual time of the PlaySoundA call

@@ -14,7 +14,7 @@
 #include "demo/demo.h"
 #include "demo/parts.h"
 #include "hosts/png/png_file.h"
-#include "hosts/winapi/host.h"
+#include "winapi/host.h"
 #include "platform/winmain.h"
 #include "version.h"
 

@@ -10,7 +10,7 @@
 
 #include "demo/demo.h"
 #include "demo/parts.h"
-#include "hosts/winapi/host.h"
+#include "winapi/host.h"
 #include "platform/winmain.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hosts/winapi/winapi.h"
+#include "winapi/winapi.h"
 
 // A sound handed to PlaySoundA, with its RIFF/WAVE image parsed.
 struct WINAPI_SOUND {

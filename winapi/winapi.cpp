@@ -1,6 +1,6 @@
 // The machinery behind the Win32 stand-in: class registry, window records, one message
 // queue, self-consistent geometry, key mapping and the in-memory WAV player front end.
-#include "hosts/winapi/winapi.h"
+#include "winapi/winapi.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/winapi/host.h"
+#include "winapi/host.h"
 
 namespace {
 

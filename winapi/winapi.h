@@ -1,6 +1,7 @@
 // The subset of the Win32 API that the platform modules call, declared with the Win32
-// names and values. The machinery behind it (hosts/winapi/winapi.cpp) runs on a back end
-// (hosts/winapi/host.h): SDL2 for the Linux program, a virtual clock for the capture tool.
+// names and values. The machinery behind it (winapi/winapi.cpp) runs on a back end
+// (winapi/host.h): SDL2 for the Linux program, a virtual clock for the capture tool, the
+// browser for the web page.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The Win32 stand-in on the headless back end.
-#include "hosts/winapi/winapi.h"
+#include "winapi/winapi.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hosts/headless/headless.h"
-#include "hosts/winapi/host.h"
+#include "winapi/host.h"
 
 namespace {
 
