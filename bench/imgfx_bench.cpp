@@ -10,6 +10,7 @@
 
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
+#include "gfx/rgb888.h"
 
 namespace {
 
@@ -84,6 +85,30 @@ void BM_sub_colour(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * frame_bytes);
 }
 
+// The display's round trip: the screen into a 24-bit bitmap and back, row by row.
+template <void (*Convert)(const uint32_t*, unsigned char*, int)>
+void BM_to_bgr24(benchmark::State& state) {
+  Screens s;
+  std::vector<unsigned char> dib(256 * 256 * 3);
+  for (auto _ : state) {
+    for (int r = 0; r < 256; r++) Convert(s.a->pixels + r * 256, dib.data() + (255 - r) * 768, 256);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * frame_bytes);
+}
+
+template <void (*Convert)(const unsigned char*, uint32_t*, int)>
+void BM_from_bgr24(benchmark::State& state) {
+  Screens s;
+  std::vector<unsigned char> dib(256 * 256 * 3);
+  rgb_row_to_bgr24(s.a->pixels, dib.data(), 256 * 256);
+  for (auto _ : state) {
+    for (int r = 0; r < 256; r++) Convert(dib.data() + (255 - r) * 768, s.b->pixels + r * 256, 256);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * frame_bytes);
+}
+
 // Several repetitions each; the ratios use each pass's fastest repetition.
 BENCHMARK(BM_memcpy)->Repetitions(5);
 BENCHMARK(BM_glare3)->Repetitions(5);
@@ -91,6 +116,10 @@ BENCHMARK(BM_blur)->Repetitions(5);
 BENCHMARK(BM_copy)->Repetitions(5);
 BENCHMARK(BM_add_colour)->Repetitions(5);
 BENCHMARK(BM_sub_colour)->Repetitions(5);
+BENCHMARK(BM_to_bgr24<rgb_row_to_bgr24>)->Name("BM_to_bgr24")->Repetitions(5);
+BENCHMARK(BM_to_bgr24<rgb_row_to_bgr24_reference>)->Name("BM_to_bgr24_reference")->Repetitions(5);
+BENCHMARK(BM_from_bgr24<rgb_row_from_bgr24>)->Name("BM_from_bgr24")->Repetitions(5);
+BENCHMARK(BM_from_bgr24<rgb_row_from_bgr24_reference>)->Name("BM_from_bgr24_reference")->Repetitions(5);
 
 // Prints as usual and keeps each benchmark's fastest time per iteration for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -111,7 +140,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf(
         "\nFastest time as a multiple of memcpy's of the same %lld bytes (target for glare, blur, copy: <= 4):\n",
         static_cast<long long>(frame_bytes));
-    for (const auto& [name, t] : times_) std::printf("  %-16s %6.2f x\n", name.c_str(), t / base->second);
+    for (const auto& [name, t] : times_) std::printf("  %-24s %6.2f x\n", name.c_str(), t / base->second);
   }
 
  private:

@@ -243,7 +243,8 @@ void img_line(IMG* img, int x1, int y1, int x2, int y2, uint32_t colour) {
   }
 }
 
-void img_ellipse(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour) {
+// The definition: three error terms computed afresh at every step.
+void img_ellipse_reference(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour) {
   if (!img || !img->pixels) {
     img_error();
     return;
@@ -273,6 +274,60 @@ void img_ellipse(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour) {
       x = x1;
     }
     if (x < 0) break;  // x wrapped past INT32_MAX
+  }
+}
+
+// The same walk with the three error terms kept as running sums: moving right adds
+// (2x + 3)B to the column term, moving down adds (3 - 2y)A to the row term. Radii up
+// to 180 keep the definition free of overflow, so 64-bit sums give its exact values;
+// larger radii take the definition itself.
+void img_ellipse(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour) {
+  if (!img || !img->pixels) {
+    img_error();
+    return;
+  }
+  const int64_t arx = rx < 0 ? -int64_t{rx} : rx, ary = ry < 0 ? -int64_t{ry} : ry;
+  if (arx > 180 || ary > 180) {
+    img_ellipse_reference(img, cx, cy, rx, ry, colour);
+    return;
+  }
+  const int64_t a = arx * arx, b = ary * ary, ab = a * b;
+  const bool inside = cx - arx >= 0 && cy - ary >= 0 && cx + arx < img->width && cy + ary < img->height;
+  uint32_t* const px = img->pixels;
+  const int64_t w = img->width;
+  int64_t x = 0, y = ary;
+  int64_t col0 = 0, col1 = b;                              // x^2 B and (x+1)^2 B
+  int64_t row0 = y * y * a, row1 = (y - 1) * (y - 1) * a;  // y^2 A and (y-1)^2 A
+  while (y >= 0 && x <= arx) {
+    if (inside) {
+      uint32_t* const lo = px + (cy - y) * w + cx;
+      uint32_t* const hi = px + (cy + y) * w + cx;
+      hi[x] = colour;
+      hi[-x] = colour;
+      lo[x] = colour;
+      lo[-x] = colour;
+    } else {
+      const int32_t x32 = static_cast<int32_t>(x), y32 = static_cast<int32_t>(y);
+      img_set_pixel(img, wrap_add(cx, x32), wrap_add(cy, y32), colour);
+      img_set_pixel(img, wrap_sub(cx, x32), wrap_add(cy, y32), colour);
+      img_set_pixel(img, wrap_add(cx, x32), wrap_sub(cy, y32), colour);
+      img_set_pixel(img, wrap_sub(cx, x32), wrap_sub(cy, y32), colour);
+    }
+    auto mag = [ab](int64_t v) { return v - ab < 0 ? ab - v : v - ab; };
+    const int64_t e_h = mag(col1 + row0), e_d = mag(col1 + row1), e_v = mag(col0 + row1);
+    const bool vertical = e_v <= e_h && e_v <= e_d;
+    const bool diagonal = !vertical && e_d <= e_h && e_d <= e_v;
+    const bool right = !vertical, down = vertical || diagonal;
+    if (right) {
+      col0 = col1;
+      col1 += (2 * x + 3) * b;
+      x++;
+    }
+    if (down) {
+      row0 = row1;
+      row1 += (3 - 2 * y) * a;
+      y--;
+    }
   }
 }
 

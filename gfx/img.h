@@ -31,6 +31,8 @@ void img_fill_rect(IMG* img, int x, int y, int w, int h, uint32_t colour);
 void img_hline(IMG* img, int y, int x1, int x2, uint32_t colour);
 void img_line(IMG* img, int x1, int y1, int x2, int y2, uint32_t colour);
 void img_ellipse(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour);
+// The ellipse point by point from its definition; img_ellipse gives exactly its pixels.
+void img_ellipse_reference(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour);
 void img_replace_colour(IMG* img, uint32_t from, uint32_t to);
 
 // Copies and blits: source first, destination second.

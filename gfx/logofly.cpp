@@ -70,8 +70,9 @@ void logofly_draw(LOGOFLY* logo) {
   pen->position->x = logo->x;
   const int32_t half_mask = sine_mask >> 1;
   int32_t p = logo->phase;
+  // Drawing leaves the glyph colours alone: one recolouring serves every letter.
+  if (logo->text[0] != 0) lfont_set_colour(pen, logo->colour);
   for (int i = 0; i < 40 && logo->text[i] != 0; i++) {
-    lfont_set_colour(pen, logo->colour);
     pen->character = static_cast<signed char>(logo->text[i]);
     const int64_t rise = (static_cast<int64_t>(sine_table[p & sine_mask]) * logo->amplitude) >> 15;
     pen->position->y = wrap_sub(logo->y, static_cast<int32_t>(rise));

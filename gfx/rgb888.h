@@ -13,4 +13,12 @@ void rgb_hline(IMG* img, uint32_t colour, int y, int x1, int x2);
 // The same span pixel by pixel through the clipped setter; rgb_hline gives exactly its pixels.
 void rgb_hline_reference(IMG* img, uint32_t colour, int y, int x1, int x2);
 
+// A row of n pixels as the 3n bytes of a 24-bit bitmap row (blue, green, red per
+// pixel) and back; the top byte of a pixel is dropped, and comes back as 0.
+void rgb_row_to_bgr24(const uint32_t* src, unsigned char* dst, int n);
+void rgb_row_from_bgr24(const unsigned char* src, uint32_t* dst, int n);
+// The same byte by byte; the two above give exactly their bytes and pixels.
+void rgb_row_to_bgr24_reference(const uint32_t* src, unsigned char* dst, int n);
+void rgb_row_from_bgr24_reference(const unsigned char* src, uint32_t* dst, int n);
+
 void rgb888_error();

@@ -1,12 +1,11 @@
 #include "platform/windpy.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "gfx/img.h"
 #include "gfx/pnm.h"
+#include "gfx/rgb888.h"
 #include "platform/win32.h"
 #include "platform/winmain.h"
 
@@ -97,30 +96,8 @@ void windpy_show(WINDPY* display, const IMG* img) {
   const int32_t w = display->width;
   const int32_t h = display->height;
   const int32_t stride = windpy_stride(w);
-  for (int32_t r = 0; r < h; ++r) {
-    const uint32_t* src = img->pixels + static_cast<size_t>(r) * w;
-    unsigned char* dst = buffer + static_cast<size_t>(h - 1 - r) * stride;
-    int32_t c = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      // Four pixels make three whole words of blue, green, red bytes.
-      for (; c + 4 <= w; c += 4) {
-        const uint32_t p0 = src[c], p1 = src[c + 1], p2 = src[c + 2], p3 = src[c + 3];
-        const uint32_t w0 = (p0 & 0xFFFFFF) | p1 << 24, w1 = ((p1 >> 8) & 0xFFFF) | p2 << 16,
-                       w2 = ((p2 >> 16) & 0xFF) | p3 << 8;
-        std::memcpy(dst, &w0, 4);
-        std::memcpy(dst + 4, &w1, 4);
-        std::memcpy(dst + 8, &w2, 4);
-        dst += 12;
-      }
-    }
-    for (; c < w; ++c) {
-      const uint32_t p = src[c];
-      dst[0] = static_cast<unsigned char>(p);
-      dst[1] = static_cast<unsigned char>(p >> 8);
-      dst[2] = static_cast<unsigned char>(p >> 16);
-      dst += 3;
-    }
-  }
+  for (int32_t r = 0; r < h; ++r)
+    rgb_row_to_bgr24(img->pixels + static_cast<size_t>(r) * w, buffer + static_cast<size_t>(h - 1 - r) * stride, w);
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = w;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -138,10 +139,16 @@ TEST(Circle, TouchingCountsAsOverlap) {
     bool overlap;
   };
   const Case cases[] = {
-      {0, 0, 3, 7, 0, 4, true},                                     // 49 >= 49
-      {0, 0, 3, 8, 0, 4, false},     {10, 10, 2, 13, 14, 3, true},  // distance 5
-      {10, 10, 2, 13, 14, 2, false}, {0, 0, -3, 0, 1, 4, true},     // a negative radius subtracts: (1)^2 >= 1
-      {0, 0, -3, 0, 2, 4, false},    {5, 5, 0, 5, 5, 0, true},      // same centre
+      {0, 0, 3, 7, 0, 4, true},  // 49 >= 49
+      {0, 0, 3, 8, 0, 4, false},
+      {10, 10, 2, 13, 14, 3, true},  // distance 5
+      {10, 10, 2, 13, 14, 2, false},
+      {0, 0, -3, 0, 1, 4, true},  // a negative radius subtracts: (1)^2 >= 1
+      {0, 0, -3, 0, 2, 4, false},
+      {5, 5, 0, 5, 5, 0, true},                                  // same centre
+      {INT32_MAX, 0, 1, INT32_MIN, 0, 0, true},                  // the difference wraps to 1
+      {INT32_MIN, INT32_MIN, INT32_MAX, 0, 0, INT32_MAX, true},  // squares beyond 2^63
+      {INT32_MIN, INT32_MIN, 1, 0, 0, 1, false},
   };
   for (const Case& k : cases) {
     CIRCLE* a = make_circle(k.ax, k.ay, k.ar);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <utility>
@@ -206,6 +207,32 @@ TEST(Img, EllipseOutline) {
   Img far(16, 16);
   img_ellipse(far.p, INT_MAX, INT_MIN, 1000, 1000, 1);
   EXPECT_TRUE(lit(far).empty());
+}
+
+// The incremental walk against the definition: every radius pair up to the limit of
+// the fast path and just past it, centres inside, on and beyond every edge.
+TEST(Img, EllipseMatchesTheDefinition) {
+  const int radii[] = {0, 1, 2, 3, 5, 7, 16, 31, 64, 100, 127, 179, 180, 181, 200};
+  const int centres[][2] = {{200, 190}, {0, 0}, {399, 379}, {-3, 190}, {200, 382}, {-200, -200}, {600, 20}};
+  Img fast(400, 380), ref(400, 380);
+  const size_t n = static_cast<size_t>(400 * 380);
+  for (int rx : radii)
+    for (int ry : radii)
+      for (const auto& c : centres)
+        for (int sign : {1, -1}) {
+          img_clear(fast.p, 0);
+          img_clear(ref.p, 0);
+          img_ellipse(fast.p, c[0], c[1], sign * rx, ry, 0x123456);
+          img_ellipse_reference(ref.p, c[0], c[1], sign * rx, ry, 0x123456);
+          ASSERT_TRUE(std::equal(fast.p->pixels, fast.p->pixels + n, ref.p->pixels))
+              << sign * rx << "x" << ry << " at " << c[0] << "," << c[1];
+        }
+  for (int rx = 0; rx <= 40; rx++)  // every small pair, on one picture
+    for (int ry = 0; ry <= 40; ry++) {
+      img_ellipse(fast.p, 100 + rx * 4, 150, rx, ry, static_cast<uint32_t>(rx * 64 + ry + 1));
+      img_ellipse_reference(ref.p, 100 + rx * 4, 150, rx, ry, static_cast<uint32_t>(rx * 64 + ry + 1));
+    }
+  EXPECT_TRUE(std::equal(fast.p->pixels, fast.p->pixels + n, ref.p->pixels));
 }
 
 TEST(Img, ReplaceColourComparesWholeWords) {

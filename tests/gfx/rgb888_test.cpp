@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,39 @@ TEST(Rgb888, HlineFastPathMatchesTheReference) {
         }
     img_free(&fast);
     img_free(&ref);
+  }
+}
+
+TEST(Rgb888, RowToBgr24AndBack) {
+  const uint32_t pixels[2] = {0x11223344, 0xFFA0B0C0};
+  unsigned char bytes[7] = {0, 0, 0, 0, 0, 0, 0x5A};
+  rgb_row_to_bgr24_reference(pixels, bytes, 2);
+  EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 7),
+            (std::vector<unsigned char>{0x44, 0x33, 0x22, 0xC0, 0xB0, 0xA0, 0x5A}));
+  uint32_t back[3] = {0, 0, 0x77};
+  rgb_row_from_bgr24_reference(bytes, back, 2);
+  EXPECT_EQ(std::vector<uint32_t>(back, back + 3), (std::vector<uint32_t>{0x223344, 0xA0B0C0, 0x77}));
+}
+
+// The vector and word paths against the byte loops, for every length around the
+// block sizes, from unaligned starts, writing nothing past the row.
+TEST(Rgb888, FastRowConversionsMatchTheReference) {
+  std::vector<uint32_t> src(300 + 1);
+  std::vector<unsigned char> bytes(3 * 300 + 3);
+  uint32_t seed = 12345;
+  for (uint32_t& p : src) p = seed = seed * 1103515245u + 12345u;
+  for (unsigned char& b : bytes) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+  for (int n = 0; n <= 300; n = n < 70 ? n + 1 : n + 31) {
+    for (int offset : {0, 1}) {
+      std::vector<unsigned char> fast(3 * 300 + 8, 0xEE), ref(3 * 300 + 8, 0xEE);
+      rgb_row_to_bgr24(src.data() + offset, fast.data() + offset, n);
+      rgb_row_to_bgr24_reference(src.data() + offset, ref.data() + offset, n);
+      ASSERT_EQ(fast, ref) << "to 24 bits, " << n << " pixels";
+      std::vector<uint32_t> fast32(300 + 4, 0xEEEEEEEE), ref32(300 + 4, 0xEEEEEEEE);
+      rgb_row_from_bgr24(bytes.data() + offset, fast32.data() + offset, n);
+      rgb_row_from_bgr24_reference(bytes.data() + offset, ref32.data() + offset, n);
+      ASSERT_EQ(fast32, ref32) << "from 24 bits, " << n << " pixels";
+    }
   }
 }
 
