@@ -84,6 +84,7 @@ static void circle_render(const CIRCLE* circle, IMG* image, bool fill) {
     circle_error();
     return;
   }
+  if (img_hidden(image)) return;
   const int32_t cx = circle->centre->x;
   const int32_t cy = circle->centre->y;
   const uint32_t c = circle->colour;

@@ -18,6 +18,28 @@ void img_error() {
   if (img_debug) std::fputs("IMG error\n", stdout);
 }
 
+unsigned char img_canvases_hidden = 0;
+
+namespace {
+const IMG* canvases[8] = {};
+}
+
+void img_mark_canvas(const IMG* img) {
+  if (!img || img_marked_canvas(img)) return;
+  for (const IMG*& c : canvases)
+    if (!c) {
+      c = img;
+      return;
+    }
+  img_error();  // no room: the image stays drawn
+}
+
+bool img_marked_canvas(const IMG* img) {
+  for (const IMG* c : canvases)
+    if (c == img && img) return true;
+  return false;
+}
+
 // Zero-filled pixel block of width * height, or null for a size that is negative,
 // zero-area or too large to index with 32-bit ints.
 static uint32_t* img_alloc_pixels(int width, int height) {
@@ -50,6 +72,8 @@ void img_free(IMG** owner) {
     img_error();
     return;
   }
+  for (const IMG*& c : canvases)
+    if (c == *owner) c = nullptr;
   std::free((*owner)->pixels);
   std::free(*owner);
   *owner = nullptr;
@@ -87,6 +111,7 @@ void img_clear(IMG* img, uint32_t colour) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   uint32_t* p = img->pixels;
   const int n = img_count(img);
   for (int i = 0; i < n; i++) p[i] = colour;
@@ -97,6 +122,7 @@ void img_set_pixel(IMG* img, int x, int y, uint32_t colour) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   if (x < 0 || y < 0 || x >= img->width || y >= img->height) return;
   img->pixels[x + y * img->width] = colour;
 }
@@ -122,6 +148,7 @@ static void img_colour_arith(IMG* img, uint32_t colour) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   const int32_t r = colour & 0xFF0000, g = colour & 0xFF00, b = colour & 0xFF;
   uint32_t* p = img->pixels;
   int i = img_count(img) - 1;
@@ -169,6 +196,7 @@ void img_fill_rect(IMG* img, int x, int y, int w, int h, uint32_t colour) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   // Work in 64 bits so that x + w never overflows.
   int64_t x0 = x, y0 = y, ww = w, hh = h;
   if (x0 + ww <= 0 || y0 + hh <= 0 || x0 >= img->width || y0 >= img->height) return;
@@ -194,6 +222,7 @@ void img_hline(IMG* img, int y, int x1, int x2, uint32_t colour) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   if (x1 > x2) {
     const int t = x1;
     x1 = x2;
@@ -206,6 +235,7 @@ void img_hline(IMG* img, int y, int x1, int x2, uint32_t colour) {
 }
 
 void img_line(IMG* img, int x1, int y1, int x2, int y2, uint32_t colour) {
+  if (img_hidden(img)) return;
   // 64-bit differences: the walk stays exact for any pair of 32-bit ends.
   int64_t dx = static_cast<int64_t>(x2) - x1, dy = static_cast<int64_t>(y2) - y1;
   const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
@@ -286,6 +316,7 @@ void img_ellipse(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   const int64_t arx = rx < 0 ? -int64_t{rx} : rx, ary = ry < 0 ? -int64_t{ry} : ry;
   if (arx > 180 || ary > 180) {
     img_ellipse_reference(img, cx, cy, rx, ry, colour);
@@ -336,6 +367,7 @@ void img_replace_colour(IMG* img, uint32_t from, uint32_t to) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   uint32_t* p = img->pixels;
   const int n = img_count(img);
   for (int i = 0; i < n; i++)
@@ -347,6 +379,7 @@ void img_copy(const IMG* src, IMG* dst) {
     img_error();
     return;
   }
+  if (img_hidden(dst)) return;
   std::memcpy(dst->pixels, src->pixels, static_cast<size_t>(img_count(src)) * sizeof(uint32_t));
 }
 
@@ -394,6 +427,7 @@ void img_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, i
     img_error();
     return;
   }
+  if (img_hidden(dst)) return;
   if (!img_clip_rect(src, dst, sx, sy, dx, dy, w, h)) return;
   const uint32_t* s = src->pixels + sx + sy * src->width;
   uint32_t* d = dst->pixels + dx + dy * dst->width;
@@ -408,6 +442,7 @@ void img_copy_rect(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int
     img_error();
     return;
   }
+  if (img_hidden(dst)) return;
   if (!img_clip_rect(src, dst, sx, sy, dx, dy, w, h)) return;
   const uint32_t* s = src->pixels + sx + sy * src->width;
   uint32_t* d = dst->pixels + dx + dy * dst->width;
@@ -429,6 +464,7 @@ void img_column_wrap(const IMG* src, IMG* dst, int sx, int dx, int dy) {
     img_error();
     return;
   }
+  if (img_hidden(dst)) return;
   int start = dy % dst->height;
   if (start < 0) start += dst->height;
   const int n = src->height < dst->height ? src->height : dst->height;
@@ -445,6 +481,7 @@ void img_and(const IMG* mask, IMG* dst) {
     img_error();
     return;
   }
+  if (img_hidden(dst)) return;
   const uint32_t* m = mask->pixels;
   uint32_t* d = dst->pixels;
   const int n = img_count(mask);
@@ -456,6 +493,7 @@ void img_invert(IMG* img) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   uint32_t* p = img->pixels;
   const int n = img_count(img);
   for (int i = 0; i < n; i++) p[i] = ~p[i] & 0xFFFFFF;

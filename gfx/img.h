@@ -49,4 +49,13 @@ void img_invert(IMG* img);
 // clipping of every rectangle copy.
 bool img_clip_rect(const IMG* src, const IMG* dst, int& sx, int& sy, int& dx, int& dy, int& w, int& h);
 
+// Canvases: images that keep only what the last few frames drew into them (the demo
+// marks its screen and work images). While img_canvases_hidden is set, for frames that
+// nothing will show, drawing into a marked image leaves its pixels as they are; all
+// else a drawing call does (its state, its random draws) goes on as always.
+extern unsigned char img_canvases_hidden;
+void img_mark_canvas(const IMG* img);  // up to eight marks; img_free forgets the image's
+bool img_marked_canvas(const IMG* img);
+inline bool img_hidden(const IMG* img) { return img_canvases_hidden && img_marked_canvas(img); }
+
 void img_error();

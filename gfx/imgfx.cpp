@@ -209,6 +209,7 @@ void imgfx_glare(const IMG* src, IMG* dst, int shift) {
     imgfx_error();
     return;
   }
+  if (img_hidden(dst)) return;
   if (!fast_pair(src, dst)) {
     imgfx_glare_reference(src, dst, shift);
     return;
@@ -241,6 +242,7 @@ void imgfx_blur(const IMG* src, IMG* dst) {
     imgfx_error();
     return;
   }
+  if (img_hidden(dst)) return;
   if (!fast_pair(src, dst)) {
     imgfx_blur_reference(src, dst);
     return;
@@ -284,6 +286,7 @@ void imgfx_add_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, in
     imgfx_error();
     return;
   }
+  if (img_hidden(dst)) return;
   if (!img_clip_rect(src, dst, sx, sy, dx, dy, w, h)) return;
   for (int r = 0; r < h; r++) {
     const uint32_t* s = src->pixels + sx + int64_t{sy + r} * src->width;
@@ -299,6 +302,7 @@ void imgfx_mix_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, in
     imgfx_error();
     return;
   }
+  if (img_hidden(dst)) return;
   if (!img_clip_rect(src, dst, sx, sy, dx, dy, w, h)) return;
   for (int r = 0; r < h; r++) {
     const uint32_t* s = src->pixels + sx + int64_t{sy + r} * src->width;
@@ -321,6 +325,7 @@ void imgfx_vline(IMG* img, int x, int y1, int y2, uint32_t colour) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   if (y1 > y2) {
     const int t = y1;
     y1 = y2;
@@ -337,6 +342,7 @@ void imgfx_add_pixel(IMG* img, int x, int y, uint32_t colour) {
     img_error();
     return;
   }
+  if (img_hidden(img)) return;
   if (x < 0 || y < 0 || x >= img->width || y >= img->height) return;
   uint32_t& p = img->pixels[x + int64_t{y} * img->width];
   p = saturate_rb((p & 0x00FF00FF) + (colour & 0x00FF00FF)) | saturate_g((p & 0x0000FF00) + (colour & 0x0000FF00));
@@ -429,6 +435,7 @@ static void shade_line(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, ui
     shade_line_plain(img, x1, y1, c1, x2, y2, c2, Add);  // reports the fault as the definition does
     return;
   }
+  if (img_hidden(img)) return;
   const int64_t w = img->width, h = img->height;
   uint32_t* const pixels = img->pixels;
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
@@ -491,6 +498,7 @@ void imgfx_shift_row(IMG* img, int y, int dx) {
     imgfx_error();
     return;
   }
+  if (img_hidden(img)) return;
   const int64_t w = img->width;
   if (y < 0 || y >= img->height || dx == 0) return;
   uint32_t* row = img->pixels + int64_t{y} * w;
@@ -516,6 +524,7 @@ void imgfx_shift_y(IMG* img, int dy) {
     imgfx_error();
     return;
   }
+  if (img_hidden(img)) return;
   const int64_t w = img->width, h = img->height;
   const int64_t d = dy < 0 ? -int64_t{dy} : dy;
   if (dy == 0 || d >= h) return;
@@ -540,6 +549,7 @@ void imgfx_roll(IMG* img, IMG* scratch, int dx, int dy) {
     imgfx_error();
     return;
   }
+  if (img_hidden(img)) return;
   if (img->width != scratch->width || img->height != scratch->height) return;
   const int w = img->width, h = img->height;
   if (w <= 0 || h <= 0) return;

@@ -126,6 +126,7 @@ void obj2d_draw(const OBJ2D* o, IMG* img) {
     obj2d_error();
     return;
   }
+  if (img_hidden(img)) return;
   VEC2D a{};
   VEC2D b{};
   SEG2D t{&a, &b};
@@ -148,6 +149,7 @@ void obj2d_draw_plain(const OBJ2D* o, IMG* img) {
     obj2d_error();
     return;
   }
+  if (img_hidden(img)) return;
   for (int i = o->segments->count - 1; i >= 0; --i) seg2d_draw(seg_at(o->segments, i), img);
 }
 

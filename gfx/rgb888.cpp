@@ -53,7 +53,7 @@ void rgb_hline(IMG* img, uint32_t colour, int y, int x1, int x2) {
     rgb_hline_reference(img, colour, y, x1, x2);  // reports the fault as the definition does
     return;
   }
-  if (y < 0 || y >= img->height) return;
+  if (img_hidden(img) || y < 0 || y >= img->height) return;
   if (x1 < 0) x1 = 0;
   if (x2 > img->width - 1) x2 = img->width - 1;
   if (x1 > x2) return;

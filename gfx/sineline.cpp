@@ -142,6 +142,7 @@ void sineline_draw_ellipses(const SINELINE* line, IMG* image) {
     sineline_error();
     return;
   }
+  if (img_hidden(image)) return;
   const int64_t hx = line->size.x / 2;
   const int64_t hy = line->size.y / 2;
   for (int32_t i = 0; i < line->count - 1; i++) {

@@ -235,6 +235,47 @@ TEST(Img, EllipseMatchesTheDefinition) {
   EXPECT_TRUE(std::equal(fast.p->pixels, fast.p->pixels + n, ref.p->pixels));
 }
 
+// While canvases are hidden, no primitive changes a marked image; unmarked ones and
+// marked ones after the switch draw as always.
+TEST(Img, HiddenCanvasesKeepTheirPixels) {
+  Img src = numbered(16, 16);
+  const std::vector<void (*)(IMG*, const IMG*)> draws = {
+      [](IMG* d, const IMG*) { img_clear(d, 5); },
+      [](IMG* d, const IMG*) { img_set_pixel(d, 3, 3, 5); },
+      [](IMG* d, const IMG*) { img_add_colour(d, 0x010101); },
+      [](IMG* d, const IMG*) { img_sub_colour(d, 0x010101); },
+      [](IMG* d, const IMG*) { img_fill_rect(d, 2, 2, 5, 5, 5); },
+      [](IMG* d, const IMG*) { img_hline(d, 4, 0, 15, 5); },
+      [](IMG* d, const IMG*) { img_line(d, 0, 0, 15, 9, 5); },
+      [](IMG* d, const IMG*) { img_ellipse(d, 8, 8, 5, 3, 5); },
+      [](IMG* d, const IMG*) { img_ellipse_reference(d, 8, 8, 5, 3, 5); },
+      [](IMG* d, const IMG*) { img_replace_colour(d, 0x10203, 5); },
+      [](IMG* d, const IMG* s) { img_copy(s, d); },
+      [](IMG* d, const IMG* s) { img_blit(s, d, 0, 0, 1, 1, 8, 8); },
+      [](IMG* d, const IMG* s) { img_copy_rect(s, d, 0, 0, 1, 1, 8, 8); },
+      [](IMG* d, const IMG* s) { img_column_wrap(s, d, 2, 3, 4); },
+      [](IMG* d, const IMG* s) { img_and(s, d); },
+      [](IMG* d, const IMG*) { img_invert(d); },
+  };
+  Img canvas(16, 16), other(16, 16);
+  img_mark_canvas(canvas.p);
+  for (size_t k = 0; k < draws.size(); k++) {
+    for (IMG* d : {canvas.p, other.p})
+      for (int i = 0; i < 256; i++) d->pixels[i] = 0x10203u * (i & 7);
+    img_canvases_hidden = 1;
+    draws[k](canvas.p, src.p);
+    draws[k](other.p, src.p);
+    img_canvases_hidden = 0;
+    bool unchanged = true;
+    for (int i = 0; i < 256; i++) unchanged = unchanged && canvas.p->pixels[i] == 0x10203u * (i & 7);
+    EXPECT_TRUE(unchanged) << "drawing " << k << " changed a hidden canvas";
+    draws[k](canvas.p, src.p);
+    EXPECT_TRUE(std::equal(canvas.p->pixels, canvas.p->pixels + 256, other.p->pixels)) << "drawing " << k;
+  }
+  EXPECT_TRUE(img_marked_canvas(canvas.p));
+  EXPECT_FALSE(img_marked_canvas(other.p));
+}
+
 TEST(Img, ReplaceColourComparesWholeWords) {
   Img img(3, 1);
   img.p->pixels[0] = 0x123456;
