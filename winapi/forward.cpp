@@ -112,6 +112,7 @@ const WINAPI_HOST* forward_wrap(const WINAPI_HOST* host) {
   real = host;
   forward = {};
   skipped = {};
+  winapi_gate_frames(nullptr);
   return &forward_host;
 }
 

@@ -227,6 +227,7 @@ TEST_F(Forward, EndedEarlyItHandsOverAtTheNextFrameAsAtItsTarget) {
 
 TEST_F(Forward, ReportsItsProgressUpToTheTarget) {
   static_assert(forward_progress_frames >= 1 && forward_progress_frames <= 64);
+  const Outcome whole = run(103, 1);
   for (int frame : {2, 16, 17, 18, 100}) {
     const Outcome r = run(frame + 3, frame);
     ASSERT_FALSE(reports.empty()) << frame;
@@ -239,7 +240,8 @@ TEST_F(Forward, ReportsItsProgressUpToTheTarget) {
       before = p.done;
     }
     EXPECT_EQ(reports.back().done, frame - 1);
-    EXPECT_EQ(r.frames.front().number, frame);
+    EXPECT_EQ(r.frames, std::vector<Shown>(whole.frames.begin() + frame - 1, whole.frames.begin() + frame + 3))
+        << frame;
   }
   run(5, 1);
   EXPECT_TRUE(reports.empty());
