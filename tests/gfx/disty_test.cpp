@@ -4,14 +4,9 @@
 
 #include "core/sine.h"
 #include "gfx/img.h"
+#include "image_fixture.h"
 
 namespace {
-
-IMG* make_image(int width, int height) {
-  IMG* img = img_new();
-  img_resize(img, width, height);
-  return img;
-}
 
 // A strip of one row whose column i holds the colour i + 1.
 IMG* numbered_strip(int width) {
