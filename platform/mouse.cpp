@@ -8,6 +8,7 @@
 #include "platform/winptr.h"
 
 const INFO mouse_info = {{"MOUSE   ", "20140722", info_author, "C       ", "CODE    "}};
+const unsigned char mouse_debug = 0;
 
 void mouse_error() {
   if (mouse_debug) std::fputs("MOUSE error\n", stdout);

@@ -21,7 +21,7 @@ struct MOUSE {
 };
 
 extern const INFO mouse_info;
-const unsigned char mouse_debug = 0;
+extern const unsigned char mouse_debug;
 
 MOUSE* mouse_new();  // needs the display
 void mouse_update(MOUSE* mouse);
