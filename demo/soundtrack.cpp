@@ -28,23 +28,23 @@ void show_pattern(SAMPLE* p) {
   }
   samdraw_draw(shown_draw);
   samdraw_draw_peaks(shown_draw);
-  windpy_show(display, screen);
+  windpy_show(demo_shared.display, demo_shared.screen);
 }
 
 }  // namespace
 
 void demo_build_soundtrack() {
-  music = music_new();
-  if (music) music->period = 1;
+  demo_shared.music = music_new();
+  if (demo_shared.music) demo_shared.music->period = 1;
   shown_sam = sam_new();
   shown_draw = samdraw_new();
   if (shown_draw) {
-    shown_draw->target = screen;
+    shown_draw->target = demo_shared.screen;
     shown_draw->background = 0x000080;
     shown_draw->wave = 0xFFFFFF;
     shown_draw->marker = 0xF00000;
   }
-  bank_compose(music, show_pattern);
+  bank_compose(demo_shared.music, show_pattern);
 
   // The display's helpers are not used again; the bank keeps the patterns.
   samdraw_free(&shown_draw);
@@ -55,28 +55,29 @@ void demo_build_soundtrack() {
 }
 
 void demo_music_restart() {
-  if (muted || !music) return;
-  music_step(music);
+  if (demo_switches.muted || !demo_shared.music) return;
+  music_step(demo_shared.music);
   for (int i = 0; i < 4; i++) {
     demo_music_vary();
-    sample_add(music->output, music->variation);
+    sample_add(demo_shared.music->output, demo_shared.music->variation);
   }
-  sample_div(music->output, 4);
-  if (playback) {
-    if (playback->queue && playback->queue->count < 4) list_push(playback->queue, music->output);
-    winsnd_play_next(playback);
+  sample_div(demo_shared.music->output, 4);
+  if (demo_shared.playback) {
+    if (demo_shared.playback->queue && demo_shared.playback->queue->count < 4)
+      list_push(demo_shared.playback->queue, demo_shared.music->output);
+    winsnd_play_next(demo_shared.playback);
   }
 }
 
 void demo_music_vary() {
-  if (!music || !playback || muted) return;
+  if (!demo_shared.music || !demo_shared.playback || demo_switches.muted) return;
   // A period of 0 would divide by zero; it makes no variations.
-  if (music->period == 0 || music->step % music->period != 0) return;
+  if (demo_shared.music->period == 0 || demo_shared.music->step % demo_shared.music->period != 0) return;
   switch (rnd() % 8) {
-    case 0: music_vary_shift(music); break;
-    case 1: music_vary_shift_fade(music); break;
-    case 2: music_vary_odd(music); break;
-    case 3: music_vary_repeat_fade(music); break;
-    default: music_vary_repeat(music); break;
+    case 0: music_vary_shift(demo_shared.music); break;
+    case 1: music_vary_shift_fade(demo_shared.music); break;
+    case 2: music_vary_odd(demo_shared.music); break;
+    case 3: music_vary_repeat_fade(demo_shared.music); break;
+    default: music_vary_repeat(demo_shared.music); break;
   }
 }

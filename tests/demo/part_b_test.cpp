@@ -24,7 +24,7 @@ class PartB : public ::testing::Test {
     part_b_strands = sample_new();
     sample_resize(part_b_strands, part_b_strand_slots * part_b_strand_size);
     part_b_strands_in_use = 0;
-    white_on = 0;
+    demo_switches.white_on = 0;
   }
   void TearDown() override {
     img_free(&part_b_trail);
@@ -54,7 +54,7 @@ TEST_F(PartB, PlainColumnDrawsStrandsBetweenSineRowsOverTheBackground) {
   set_strand(1, {0, 0, 0, 0x00FF00, 120, 0, 0, 0, 0x00FF00, 120});
   part_b_strands_in_use = 2;
   for (unsigned char white : {0, 1}) {
-    white_on = white;
+    demo_switches.white_on = white;
     img_clear(part_b_trail, 0x123456);
     part_b_draw_column();
     const uint32_t background = white ? 0xFFFFFFu : 0u;
@@ -87,7 +87,7 @@ TEST_F(PartB, AdditiveColumnAddsQuarterColoursAndSaturates) {
     // A plain colour is cut to a quarter per channel before it is added.
     set_strand(strands, {0, 0, 0, 0x80C0FF, 60, 0, 0, 0, 0x80C0FF, 60});
     part_b_strands_in_use = strands + 1;
-    white_on = 1;  // additive columns are black whatever the background switch says
+    demo_switches.white_on = 1;  // additive columns are black whatever the background switch says
     part_b_draw_column_add();
     const uint32_t expected[] = {0, 0x3F3F3F, 0, 0, 0xFCFCFC, 0xFFFFFF};
     EXPECT_EQ(column(50), expected[strands]) << strands << " strands";
@@ -133,28 +133,28 @@ TEST_F(PartB, StrandsInitFillsTheLastStrandFirstInSlotOrder) {
 
 TEST_F(PartB, PictureIsSkippedOnceThenBouncesCentred) {
   PartScreen fixture;
-  IMG* saved_picture = logo_picture;
-  logo_picture = img_new();
-  img_resize(logo_picture, 128, 64);
-  img_clear(logo_picture, 0xABCDEF);
+  IMG* saved_picture = demo_shared.logo_picture;
+  demo_shared.logo_picture = img_new();
+  img_resize(demo_shared.logo_picture, 128, 64);
+  img_clear(demo_shared.logo_picture, 0xABCDEF);
   part_b_picture_seen = nullptr;
 
   part_b_picture_phase = 256;
   part_b_draw_picture();
-  EXPECT_EQ(img_get_pixel(screen, 100, 100), 0u);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 100, 100), 0u);
   part_b_draw_picture();
   // Top row at (256 - 64) / 2 + (32766 * 128) >> 16 = 96 + 63.
-  EXPECT_EQ(logo_picture->x, 64);
-  EXPECT_EQ(logo_picture->y, 159);
-  EXPECT_EQ(img_get_pixel(screen, 64, 159), 0xABCDEFu);
-  EXPECT_EQ(img_get_pixel(screen, 63, 159), 0u);
-  EXPECT_EQ(img_get_pixel(screen, 64, 158), 0u);
+  EXPECT_EQ(demo_shared.logo_picture->x, 64);
+  EXPECT_EQ(demo_shared.logo_picture->y, 159);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 64, 159), 0xABCDEFu);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 63, 159), 0u);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 64, 158), 0u);
   part_b_picture_phase = 768;
   part_b_draw_picture();
-  EXPECT_EQ(logo_picture->y, 32);
+  EXPECT_EQ(demo_shared.logo_picture->y, 32);
 
-  img_free(&logo_picture);
-  logo_picture = saved_picture;
+  img_free(&demo_shared.logo_picture);
+  demo_shared.logo_picture = saved_picture;
 }
 
 TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
@@ -169,9 +169,9 @@ TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
   EXPECT_EQ(part_b_trail->width, screen_width);
   EXPECT_EQ(part_b_trail->height, screen_height);
   EXPECT_EQ(img_get_pixel(part_b_trail, 10, 10), 0u);  // created black
-  EXPECT_TRUE(white_on);
-  EXPECT_FALSE(fade_on);
-  EXPECT_EQ(fade_step, expected_grey * 0x010101u);
+  EXPECT_TRUE(demo_switches.white_on);
+  EXPECT_FALSE(demo_switches.fade_on);
+  EXPECT_EQ(demo_switches.fade_step, expected_grey * 0x010101u);
   EXPECT_EQ(sample_get(part_b_strands, 63 * part_b_strand_size + part_b_phase_1), last_strand_phase);
 
   IMG* trail = part_b_trail;

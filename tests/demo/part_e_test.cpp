@@ -15,8 +15,8 @@ namespace {
 
 TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   PartScreen fixture(0x200000);
-  FONT* saved_pen = bitmap_pen;
-  bitmap_pen = font_new();
+  FONT* saved_pen = demo_shared.bitmap_pen;
+  demo_shared.bitmap_pen = font_new();
   random_seed(4027);
 
   part_e_init();
@@ -41,8 +41,8 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
     EXPECT_GE(part_e_active, 1);
     EXPECT_LE(part_e_active, 4);
     active_seen |= 1 << (part_e_active - 1);
-    EXPECT_FALSE(fade_on);
-    EXPECT_EQ(fade_step, 0x101010u);
+    EXPECT_FALSE(demo_switches.fade_on);
+    EXPECT_EQ(demo_switches.fade_step, 0x101010u);
     for (int i = 0; i < 4; i++) {
       const SINELINE* s = static_cast<const SINELINE*>(list_get(part_e_lines, i));
       EXPECT_EQ(s, first[i]);
@@ -62,14 +62,14 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   for (int i = 0; i < 4; i++) changed |= first[i]->phase[0].x != phases[i];
   EXPECT_TRUE(changed);
 
-  font_free(&bitmap_pen);
-  bitmap_pen = saved_pen;
+  font_free(&demo_shared.bitmap_pen);
+  demo_shared.bitmap_pen = saved_pen;
 }
 
 TEST(PartE, InitDrawsLastLineFirstColourAfterBothRandomisesThenActiveAndBackground) {
   PartScreen fixture(0x200000);
-  FONT* saved_pen = bitmap_pen;
-  bitmap_pen = font_new();
+  FONT* saved_pen = demo_shared.bitmap_pen;
+  demo_shared.bitmap_pen = font_new();
   part_e_init();  // the lines exist from here on
 
   random_seed(31);
@@ -95,10 +95,10 @@ TEST(PartE, InitDrawsLastLineFirstColourAfterBothRandomisesThenActiveAndBackgrou
     EXPECT_EQ(s->colour, expected[i].colour) << i;
   }
   EXPECT_EQ(part_e_active, active);
-  EXPECT_EQ(white_on, white);
+  EXPECT_EQ(demo_switches.white_on, white);
 
-  font_free(&bitmap_pen);
-  bitmap_pen = saved_pen;
+  font_free(&demo_shared.bitmap_pen);
+  demo_shared.bitmap_pen = saved_pen;
 }
 
 }  // namespace
