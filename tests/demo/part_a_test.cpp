@@ -24,7 +24,6 @@ namespace {
 class PartATrail : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_fps = demo_shared.fps;
     demo_shared.fps = fps_new();
     icon = obj2d_new();
     SEG2D* dot = seg2d_new();
@@ -48,13 +47,10 @@ class PartATrail : public ::testing::Test {
     obj2d_free(&part_a_trail_clone);
     obj2d_free(&icon);
     part_a_trail_icon = nullptr;
-    fps_free(&demo_shared.fps);
-    demo_shared.fps = saved_fps;
   }
   static int lit_pixels() { return PartScreen::lit_pixels(); }
   uint32_t copy_pixel(int i) const { return img_get_pixel(demo_shared.screen, 8 + 5 * (i % 32), 8 + 5 * (i / 32)); }
   PartScreen fixture{0x100000};
-  FPS* saved_fps = nullptr;
   OBJ2D* icon = nullptr;
 };
 
@@ -105,7 +101,6 @@ TEST_F(PartATrail, CopiesAreScaledBySizeOver32AndTurnedAboutTheIconOrigin) {
 class PartAPen : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_pen = demo_shared.icon_pen;
     demo_shared.icon_pen = lfont_new();
     demo_shared.icon_pen->glyphs = list_new();
     for (int i = 0; i < icons; i++) {
@@ -117,18 +112,8 @@ class PartAPen : public ::testing::Test {
     }
     demo_shared.icon_pen->target = demo_shared.screen;
   }
-  void TearDown() override {
-    for (int i = 0; i < icons; i++) {
-      OBJ2D* o = static_cast<OBJ2D*>(list_get(demo_shared.icon_pen->glyphs, i));
-      obj2d_free(&o);
-    }
-    list_free(&demo_shared.icon_pen->glyphs);
-    lfont_free(&demo_shared.icon_pen);
-    demo_shared.icon_pen = saved_pen;
-  }
   static constexpr int icons = 7;
   PartScreen fixture;
-  LFONT* saved_pen = nullptr;
 };
 
 TEST_F(PartAPen, SwarmDrawsTwoTo33RandomLightIconsInDrawOrder) {

@@ -24,11 +24,6 @@ class PartB : public ::testing::Test {
     part_b_strands = sample_new();
     sample_resize(part_b_strands, part_b_strand_slots * part_b_strand_size);
     part_b_strands_in_use = 0;
-    demo_switches.white_on = 0;
-  }
-  void TearDown() override {
-    img_free(&part_b_trail);
-    sample_free(&part_b_strands);
   }
   void set_strand(int k, const Strand& s) {
     const int b = k * part_b_strand_size;
@@ -44,6 +39,7 @@ class PartB : public ::testing::Test {
     sample_set(part_b_strands, b + part_b_base_2, s.base_2);
   }
   uint32_t column(int y) const { return img_get_pixel(part_b_trail, screen_width - 1, y); }
+  PartScreen fixture;
 };
 
 TEST_F(PartB, PlainColumnDrawsStrandsBetweenSineRowsOverTheBackground) {
@@ -132,8 +128,6 @@ TEST_F(PartB, StrandsInitFillsTheLastStrandFirstInSlotOrder) {
 }
 
 TEST_F(PartB, PictureIsSkippedOnceThenBouncesCentred) {
-  PartScreen fixture;
-  IMG* saved_picture = demo_shared.logo_picture;
   demo_shared.logo_picture = img_new();
   img_resize(demo_shared.logo_picture, 128, 64);
   img_clear(demo_shared.logo_picture, 0xABCDEF);
@@ -152,14 +146,10 @@ TEST_F(PartB, PictureIsSkippedOnceThenBouncesCentred) {
   part_b_picture_phase = 768;
   part_b_draw_picture();
   EXPECT_EQ(demo_shared.logo_picture->y, 32);
-
-  img_free(&demo_shared.logo_picture);
-  demo_shared.logo_picture = saved_picture;
 }
 
 TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
   PartScreen fixture;
-  img_free(&part_b_trail);
   random_seed(4027);
   const uint32_t expected_grey = (rnd() & 0x3F) + 0x40;
   const int32_t last_strand_phase = rnd() & 1023;  // the strands follow the fade step
@@ -182,8 +172,6 @@ TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
   EXPECT_EQ(img_get_pixel(part_b_trail, 10, 10), 0x123456u);  // never cleared
   EXPECT_NE(sample_get(part_b_strands, part_b_colour_1), first_colour);
   EXPECT_EQ(part_b_strands->count, part_b_strand_slots * part_b_strand_size);
-  img_free(&part_b_trail);
-  sample_free(&part_b_strands);
 }
 
 }  // namespace

@@ -104,9 +104,7 @@ TEST_F(PartCLetters, BandsAndFillGiveLightRowsOfTheCanvas) {
 }
 
 TEST_F(PartCLetters, LettersStandInQuartersAndBounceOneAfterAnother) {
-  IMG* saved[4];
   for (int k = 0; k < 4; k++) {
-    saved[k] = demo_shared.letter_images[k];
     demo_shared.letter_images[k] = img_new();
     img_resize(demo_shared.letter_images[k], 64, 128);
     img_set_pixel(demo_shared.letter_images[k], 0, 0, 0xFFFFFF);  // one pixel of letter
@@ -122,16 +120,9 @@ TEST_F(PartCLetters, LettersStandInQuartersAndBounceOneAfterAnother) {
   }
   EXPECT_EQ(img_get_pixel(demo_shared.screen, 0, 64), 0xD0C0E0u);  // letter 0 rests; bands empty here
   EXPECT_EQ(part_c_canvas->x, 0);                                  // letter 0 is drawn last
-
-  for (int k = 0; k < 4; k++) {
-    img_free(&demo_shared.letter_images[k]);
-    demo_shared.letter_images[k] = saved[k];
-  }
 }
 
 TEST_F(PartC, InitTintsTheFontSheetAndExitTakesTheTintOffAgain) {
-  FONT* saved_pen = demo_shared.bitmap_pen;
-  LOGOFLY* saved_logo = demo_shared.logo;
   demo_shared.bitmap_pen = font_new();
   demo_shared.bitmap_pen->picture = img_new();
   img_resize(demo_shared.bitmap_pen->picture, 3, 1);
@@ -166,11 +157,6 @@ TEST_F(PartC, InitTintsTheFontSheetAndExitTakesTheTintOffAgain) {
   EXPECT_EQ(part_c_canvas, nullptr);
   EXPECT_EQ(part_c_top, nullptr);
   EXPECT_EQ(part_c_band_raster, nullptr);
-
-  font_free(&demo_shared.bitmap_pen);
-  logofly_free(&demo_shared.logo);
-  demo_shared.bitmap_pen = saved_pen;
-  demo_shared.logo = saved_logo;
 }
 
 TEST_F(PartC, InitDrawsTheBandWavesBeforeTheCurtainWaves) {

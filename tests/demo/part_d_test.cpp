@@ -21,18 +21,7 @@ namespace {
 
 class PartD : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_clear = demo_switches.clear_colour;
-    part_d_bubble_list = list_new();
-  }
-  void TearDown() override {
-    while (part_d_bubble_list->count > 0) {
-      CIRCLE* c = static_cast<CIRCLE*>(list_pop(part_d_bubble_list));
-      circle_free(&c);
-    }
-    list_free(&part_d_bubble_list);
-    demo_switches.clear_colour = saved_clear;
-  }
+  void SetUp() override { part_d_bubble_list = list_new(); }
   static CIRCLE* make(int x, int y, int r, uint32_t colour = 0x102030) {
     CIRCLE* c = circle_new();
     c->centre->x = x;
@@ -47,7 +36,6 @@ class PartD : public ::testing::Test {
     return c;
   }
   PartScreen fixture;
-  uint32_t saved_clear = 0;
 };
 
 TEST_F(PartD, TouchingAnyBubbleCountsTouchingAsOverlap) {
@@ -227,8 +215,6 @@ TEST(PartDInit, FadeGreyThenBackgroundFromTwoRndDraws) {
 
 TEST(PartDName, LettersHopOnTheHalfSineAndCycleThroughThePalette) {
   PartScreen fixture(0x300000);
-  LFONT* saved_pen = demo_shared.wire_pen;
-  FPS* saved_fps = demo_shared.fps;
   // A font whose glyphs Z, E, L and T are one pixel at the glyph origin.
   LIST* glyphs = list_new();
   for (int c = 0; c < 256; c++) {
@@ -263,16 +249,6 @@ TEST(PartDName, LettersHopOnTheHalfSineAndCycleThroughThePalette) {
   part_d_draw_name();
   EXPECT_NE(img_get_pixel(demo_shared.screen, 176, 223), 0u);
   EXPECT_NE(img_get_pixel(demo_shared.screen, 224, 240), 0u);
-
-  fps_free(&demo_shared.fps);
-  lfont_free(&demo_shared.wire_pen);
-  for (int c = 0; c < 256; c++) {
-    OBJ2D* glyph = static_cast<OBJ2D*>(list_get(glyphs, c));
-    if (glyph) obj2d_free(&glyph);
-  }
-  list_free(&glyphs);
-  demo_shared.wire_pen = saved_pen;
-  demo_shared.fps = saved_fps;
 }
 
 }  // namespace

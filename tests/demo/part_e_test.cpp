@@ -15,7 +15,6 @@ namespace {
 
 TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   PartScreen fixture(0x200000);
-  FONT* saved_pen = demo_shared.bitmap_pen;
   demo_shared.bitmap_pen = font_new();
   random_seed(4027);
 
@@ -61,14 +60,10 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   bool changed = false;
   for (int i = 0; i < 4; i++) changed |= first[i]->phase[0].x != phases[i];
   EXPECT_TRUE(changed);
-
-  font_free(&demo_shared.bitmap_pen);
-  demo_shared.bitmap_pen = saved_pen;
 }
 
 TEST(PartE, InitDrawsLastLineFirstColourAfterBothRandomisesThenActiveAndBackground) {
   PartScreen fixture(0x200000);
-  FONT* saved_pen = demo_shared.bitmap_pen;
   demo_shared.bitmap_pen = font_new();
   part_e_init();  // the lines exist from here on
 
@@ -96,9 +91,6 @@ TEST(PartE, InitDrawsLastLineFirstColourAfterBothRandomisesThenActiveAndBackgrou
   }
   EXPECT_EQ(part_e_active, active);
   EXPECT_EQ(demo_switches.white_on, white);
-
-  font_free(&demo_shared.bitmap_pen);
-  demo_shared.bitmap_pen = saved_pen;
 }
 
 }  // namespace
