@@ -156,15 +156,17 @@ void demo_pointer() {
 }
 
 void demo_draw_fps() {
-  if (!(demo_switches.fps_shown & 1) || !demo_shared.wire_pen || !demo_shared.fps) return;
-  demo_shared.wire_pen->scale->x = 1;
-  demo_shared.wire_pen->scale->y = 1;
-  demo_shared.wire_pen->angle = 0;
-  demo_shared.wire_pen->position->x = 0;
-  demo_shared.wire_pen->position->y = 0;
-  demo_shared.wire_pen->target = demo_shared.screen;
-  lfont_put_hex8(demo_shared.wire_pen, static_cast<unsigned>(demo_shared.fps->shown) & 0xFF);
-  demo_shared.wire_pen->position->x = 0;
-  demo_shared.wire_pen->position->y = 16;
-  lfont_put_hex32(demo_shared.wire_pen, demo_shared.fps->frames);
+  LFONT* pen = demo_shared.wire_pen;
+  const FPS* fps = demo_shared.fps;
+  if (!(demo_switches.fps_shown & 1) || !pen || !fps) return;
+  pen->scale->x = 1;
+  pen->scale->y = 1;
+  pen->angle = 0;
+  pen->position->x = 0;
+  pen->position->y = 0;
+  pen->target = demo_shared.screen;
+  lfont_put_hex8(pen, static_cast<unsigned>(fps->shown) & 0xFF);
+  pen->position->x = 0;
+  pen->position->y = 16;
+  lfont_put_hex32(pen, fps->frames);
 }

@@ -55,29 +55,31 @@ void demo_build_soundtrack() {
 }
 
 void demo_music_restart() {
-  if (demo_switches.muted || !demo_shared.music) return;
-  music_step(demo_shared.music);
+  MUSIC* music = demo_shared.music;
+  WINSND* playback = demo_shared.playback;
+  if (demo_switches.muted || !music) return;
+  music_step(music);
   for (int i = 0; i < 4; i++) {
     demo_music_vary();
-    sample_add(demo_shared.music->output, demo_shared.music->variation);
+    sample_add(music->output, music->variation);
   }
-  sample_div(demo_shared.music->output, 4);
-  if (demo_shared.playback) {
-    if (demo_shared.playback->queue && demo_shared.playback->queue->count < 4)
-      list_push(demo_shared.playback->queue, demo_shared.music->output);
-    winsnd_play_next(demo_shared.playback);
+  sample_div(music->output, 4);
+  if (playback) {
+    if (playback->queue && playback->queue->count < 4) list_push(playback->queue, music->output);
+    winsnd_play_next(playback);
   }
 }
 
 void demo_music_vary() {
-  if (!demo_shared.music || !demo_shared.playback || demo_switches.muted) return;
+  MUSIC* music = demo_shared.music;
+  if (!music || !demo_shared.playback || demo_switches.muted) return;
   // A period of 0 would divide by zero; it makes no variations.
-  if (demo_shared.music->period == 0 || demo_shared.music->step % demo_shared.music->period != 0) return;
+  if (music->period == 0 || music->step % music->period != 0) return;
   switch (rnd() % 8) {
-    case 0: music_vary_shift(demo_shared.music); break;
-    case 1: music_vary_shift_fade(demo_shared.music); break;
-    case 2: music_vary_odd(demo_shared.music); break;
-    case 3: music_vary_repeat_fade(demo_shared.music); break;
-    default: music_vary_repeat(demo_shared.music); break;
+    case 0: music_vary_shift(music); break;
+    case 1: music_vary_shift_fade(music); break;
+    case 2: music_vary_odd(music); break;
+    case 3: music_vary_repeat_fade(music); break;
+    default: music_vary_repeat(music); break;
   }
 }
