@@ -24,6 +24,15 @@ MOUSE* mouse_new() {
   return mouse;
 }
 
+void mouse_free(MOUSE** owner) {
+  if (!owner || !*owner) {
+    mouse_error();
+    return;
+  }
+  std::free(*owner);
+  *owner = nullptr;
+}
+
 void mouse_update(MOUSE* mouse) {
   if (!mouse || !mouse->pointer) {
     mouse_error();

@@ -23,7 +23,8 @@ struct MOUSE {
 extern const INFO mouse_info;
 extern const unsigned char mouse_debug;
 
-MOUSE* mouse_new();  // needs the display
+MOUSE* mouse_new();              // needs the display
+void mouse_free(MOUSE** owner);  // not the pointer record nor the picture
 void mouse_update(MOUSE* mouse);
 void mouse_draw(MOUSE* mouse);
 void mouse_error();
