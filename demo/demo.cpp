@@ -113,6 +113,7 @@ void demo_reset() {
   release(s.work_a, img_free);
   release(s.work_b, img_free);
   demo_switches = initial_switches;
+  img_canvases_hidden = 0;
   overlay_reset();
   part_b_reset();
   part_c_reset();
@@ -177,6 +178,7 @@ void demo_startup() {
 
   demo_shared.work_a = new_image(screen_width, screen_height);
   demo_shared.work_b = new_image(screen_width, screen_height);
+  for (const IMG* canvas : {demo_shared.screen, demo_shared.work_a, demo_shared.work_b}) img_mark_canvas(canvas);
 
   random_seed(273880913u);
   demo_shared.spare_raster = raster_new();

@@ -65,18 +65,17 @@ void demo_fade_out() {
 }
 
 void demo_composite() {
+  // Each pass that is on takes the picture of the one before; the last one's is shown.
+  const IMG* shown = demo_shared.screen;
   if (demo_switches.glare_on) {
-    imgfx_glare(demo_shared.screen, demo_shared.work_a, 3);
-  } else {
-    img_copy(demo_shared.screen, demo_shared.work_a);
+    imgfx_glare(shown, demo_shared.work_a, 3);
+    shown = demo_shared.work_a;
   }
   if (demo_switches.blur_on) {
-    imgfx_blur(demo_shared.work_a, demo_shared.work_b);
-  } else {
-    img_copy(demo_shared.work_a, demo_shared.work_b);
+    imgfx_blur(shown, demo_shared.work_b);
+    shown = demo_shared.work_b;
   }
-  windpy_show(demo_shared.display,
-              (demo_switches.blur_on || demo_switches.glare_on) ? demo_shared.work_b : demo_shared.screen);
+  windpy_show(demo_shared.display, shown);
   if (demo_switches.fade_on) {
     if (demo_switches.white_on) {
       img_add_colour(demo_shared.screen, demo_switches.fade_step);

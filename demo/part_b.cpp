@@ -100,6 +100,14 @@ void part_b_draw_column_add() {
   }
 }
 
+void part_b_shift_trail() {
+  constexpr int step = 8;
+  const int last = screen_width - 1;
+  imgfx_shift(part_b_trail, step, 0);
+  for (int x = screen_width - step; x < last; x++)
+    img_copy_rect(part_b_trail, part_b_trail, last, 0, x, 0, 1, screen_height);
+}
+
 void part_b_draw_picture() {
   IMG* p = demo_shared.logo_picture;
   if (!part_b_picture_seen) {
@@ -121,6 +129,7 @@ void part_b_init() {
   if (!part_b_trail) {
     part_b_trail = img_new();
     img_resize(part_b_trail, screen_width, screen_height);
+    img_mark_canvas(part_b_trail);
   }
   part_b_strands_init();
   demo_scroller_init();
@@ -141,7 +150,7 @@ void part_b_frame(int) {
   } else {
     part_b_draw_column_add();
   }
-  for (int i = 0; i < 8; i++) imgfx_shift(part_b_trail, 1, 0);
+  part_b_shift_trail();
   img_copy(part_b_trail, demo_shared.screen);
   if (demo_switches.scroller_on) demo_scroller_draw();
   part_b_picture_phase = (part_b_picture_phase + 20) & sine_mask;

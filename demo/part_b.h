@@ -48,5 +48,8 @@ void part_b_strands_step();
 void part_b_draw_column();
 // The trail's rightmost column: black, then one additive shaded line per strand.
 void part_b_draw_column_add();
+// The trail eight columns to the left; the eight on the right repeat the rightmost one, as
+// eight shifts by one column leave them.
+void part_b_shift_trail();
 // logo_picture centred horizontally, bouncing on the picture phase.
 void part_b_draw_picture();

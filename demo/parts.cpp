@@ -9,6 +9,7 @@
 #include "demo/part_c.h"
 #include "demo/part_d.h"
 #include "demo/part_e.h"
+#include "gfx/img.h"
 #include "platform/fps.h"
 #include "platform/winkbd.h"
 
@@ -44,6 +45,21 @@ int demo_part_frame(const char* text) {
   }
   const long long frame = first ? first + (number - 1) * (demo_cycle_frames() - demo_startup_frames) : number;
   return frame <= last ? static_cast<int>(frame) : 0;
+}
+
+bool parts_frame_seen(int frame, int seen) {
+  // Parts A and D fade by 0x20 a channel a frame or more, the others clear the screen, and
+  // part B's trail moves 8 of its 256 columns a frame: 40 frames forget everything.
+  if (frame <= demo_startup_frames || frame > seen - parts_memory_frames) return true;
+  const int trail_from = demo_part_first_frame(2) - parts_memory_frames;  // the end of the first part B
+  const int cycle = demo_cycle_frames() - demo_startup_frames;
+  return frame >= trail_from && (frame - trail_from) % cycle < parts_memory_frames;
+}
+
+void parts_hide_unseen(int first, int last, int seen) {
+  bool hidden = true;
+  for (int f = first; f <= last && hidden; f++) hidden = !parts_frame_seen(f, seen);
+  img_canvases_hidden = hidden;
 }
 
 bool parts_end_frame() {

@@ -28,6 +28,17 @@ int demo_cycle_frames();
 // for a later cycle ("B2": part B of the second cycle). 0 when it names no frame up to 1 000 000 000.
 int demo_part_frame(const char* text);
 
+// Frames that run unseen before shown frame `seen` (a fast-forward): whether the pixels of
+// shown frame `frame` can still show in `seen` or later, in a run without keys. Those of
+// start-up, of the last parts_memory_frames frames before `seen` and of the last as many of
+// every part B (its trail goes on in the next cycle's) can; the fades and clears of the
+// parts forget all older pixels.
+inline constexpr int parts_memory_frames = 40;
+bool parts_frame_seen(int frame, int seen);
+// Hides the canvases (img_canvases_hidden) while shown frames `first` to `last` run, unless
+// one of them can show in `seen` or later.
+void parts_hide_unseen(int first, int last, int seen);
+
 // Start routine, fade-out, at most `frames` frames, end routine; a quit request ends the loop
 // at once.
 void parts_run(const DEMO_PART& part);

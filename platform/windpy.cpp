@@ -97,8 +97,10 @@ void windpy_show(WINDPY* display, const IMG* img) {
   const int32_t w = display->width;
   const int32_t h = display->height;
   const int32_t stride = windpy_stride(w);
-  for (int32_t r = 0; r < h; ++r)
-    rgb_row_to_bgr24(img->pixels + static_cast<size_t>(r) * w, buffer + static_cast<size_t>(h - 1 - r) * stride, w);
+  // A hidden canvas holds no picture: the bitmap keeps its last one for the frames nobody sees.
+  if (!img_hidden(img))
+    for (int32_t r = 0; r < h; ++r)
+      rgb_row_to_bgr24(img->pixels + static_cast<size_t>(r) * w, buffer + static_cast<size_t>(h - 1 - r) * stride, w);
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = w;

@@ -482,7 +482,12 @@ int main(int argc, char** argv) {
   for (const auto& [frame, vk] : options.keys) headless_key_after(frame, vk);
   if (options.mouse) headless_set_pointer(options.mouse_x, options.mouse_y);
   headless_keep_sounds(false);  // the listener takes each sound as it plays
-  headless_fast_forward(options.from);
+  headless_fast_forward(
+      options.from,
+      [](int done, int target) {  // frames nobody sees are drawn only where a later one shows their pixels
+        parts_hide_unseen(done + 1, done + forward_progress_frames, target + 1);
+        return true;
+      });
   if (options.from == 1) begin_outputs(0);  // else at the first frame, as the fast-forward hands over
   headless_feed_pauses(true);
   headless_stop_after(options.frames);

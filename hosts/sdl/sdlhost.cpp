@@ -440,7 +440,11 @@ int main(int argc, char** argv) {
   }
   open_audio();
   winapi_start(forward_wrap(&sdl_host));
-  forward_start(first_frame);
+  forward_start(first_frame,
+                [](int done, int target) {  // frames nobody sees are drawn only where a later one shows their pixels
+                  parts_hide_unseen(done + 1, done + forward_progress_frames, target + 1);
+                  return true;
+                });
   frames_shown = first_frame - 1;  // numbered as in a run from the start
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();

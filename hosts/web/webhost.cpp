@@ -135,7 +135,11 @@ int main() {
   for (int i = 0; i < demo_part_count; i++)
     page_part(demo_parts[i].name[0], demo_part_first_frame(i), demo_fade_frames + demo_parts[i].frames);
   winapi_start(forward_wrap(&web_host));
-  forward_start(asked_frame());
+  forward_start(asked_frame(),
+                [](int done, int target) {  // frames nobody sees are drawn only where a later one shows their pixels
+                  parts_hide_unseen(done + 1, done + forward_progress_frames, target + 1);
+                  return true;
+                });
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   page_ended();

@@ -5,8 +5,11 @@
 #include "demo/demo.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
+#include "hosts/headless/headless.h"
 #include "platform/fps.h"
+#include "platform/windpy.h"
 #include "platform/winkbd.h"
+#include "platform/winmain.h"
 
 namespace {
 
@@ -63,32 +66,40 @@ TEST_F(FrameTest, WithoutFadeTheScreenIsClearedWhiteOrBlack) {
   for (int i = 0; i < screen_width * screen_height; i++) ASSERT_EQ(demo_shared.screen->pixels[i], 0u) << i;
 }
 
-TEST_F(FrameTest, GlareFeedsBlurAndTheScreenKeepsItsPicture) {
-  for (int i = 0; i < 64; i++)
-    img_fill_rect(demo_shared.screen, i * 4, i, 3, 40, 0x102030u * static_cast<uint32_t>(i & 7));
+// What the display is handed: the screen through glare, then blur, each where it is on.
+TEST_F(FrameTest, ShowsTheScreenThroughTheGlareAndBlurThatAreOn) {
+  headless_start();
+  winmain_register(nullptr);
+  demo_shared.display = windpy_new();
+  ASSERT_NE(demo_shared.display, nullptr);
+  IMG* picture = image(screen_width, screen_height);
+  for (int i = 0; i < 64; i++) img_fill_rect(picture, i * 4, i, 3, 40, 0x102030u * static_cast<uint32_t>(i & 7));
   IMG* glared = image(screen_width, screen_height);
-  IMG* blurred = image(screen_width, screen_height);
-  imgfx_glare(demo_shared.screen, glared, 3);
-  imgfx_blur(glared, blurred);
-  IMG* before = image(screen_width, screen_height);
-  img_copy(demo_shared.screen, before);
+  IMG* expected = image(screen_width, screen_height);
   demo_switches.fade_on = 0;
-  demo_switches.glare_on = 1;
-  demo_switches.blur_on = 1;
-  demo_composite();
-  for (int i = 0; i < screen_width * screen_height; i++) {
-    ASSERT_EQ(demo_shared.work_a->pixels[i], glared->pixels[i]) << i;
-    ASSERT_EQ(demo_shared.work_b->pixels[i], blurred->pixels[i]) << i;
-  }
-  // Glare alone: the blur stage passes the glared picture through.
-  img_copy(before, demo_shared.screen);
-  demo_switches.blur_on = 0;
-  demo_composite();
-  for (int i = 0; i < screen_width * screen_height; i++)
-    ASSERT_EQ(demo_shared.work_b->pixels[i], glared->pixels[i]) << i;
+  for (int glare : {0, 1})
+    for (int blur : {0, 1}) {
+      img_copy(picture, expected);
+      if (glare) {
+        imgfx_glare(expected, glared, 3);
+        img_copy(glared, expected);
+      }
+      if (blur) imgfx_blur(glare ? glared : picture, expected);
+      img_copy(picture, demo_shared.screen);
+      demo_switches.glare_on = static_cast<unsigned char>(glare);
+      demo_switches.blur_on = static_cast<unsigned char>(blur);
+      demo_composite();
+      const unsigned char* shown = windpy_buffer();
+      for (int y = 0; y < screen_height; y++)
+        for (int x = 0; x < screen_width; x++) {
+          const unsigned char* p = shown + (screen_height - 1 - y) * screen_width * 3 + x * 3;
+          ASSERT_EQ(p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16, expected->pixels[x + y * screen_width])
+              << "glare " << glare << " blur " << blur << " at " << x << "," << y;
+        }
+    }
+  img_free(&picture);
   img_free(&glared);
-  img_free(&blurred);
-  img_free(&before);
+  img_free(&expected);
 }
 
 TEST_F(FrameTest, KeysToggleTheirSwitch) {

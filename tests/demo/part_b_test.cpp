@@ -7,6 +7,7 @@
 #include "core/sine.h"
 #include "demo/demo.h"
 #include "gfx/img.h"
+#include "gfx/imgfx.h"
 #include "part_fixture.h"
 
 namespace {
@@ -41,6 +42,19 @@ class PartB : public ::testing::Test {
   uint32_t column(int y) const { return img_get_pixel(part_b_trail, screen_width - 1, y); }
   PartScreen fixture;
 };
+
+TEST_F(PartB, TrailMovesAsEightOneColumnShifts) {
+  uint32_t seed = 99;
+  for (int i = 0; i < screen_width * screen_height; i++) part_b_trail->pixels[i] = (seed = seed * 69069u + 1u) >> 8;
+  IMG* expected = img_new();
+  img_resize(expected, screen_width, screen_height);
+  img_copy(part_b_trail, expected);
+  for (int i = 0; i < 8; i++) imgfx_shift(expected, 1, 0);
+  part_b_shift_trail();
+  for (int i = 0; i < screen_width * screen_height; i++)
+    ASSERT_EQ(part_b_trail->pixels[i], expected->pixels[i]) << i % screen_width << "," << i / screen_width;
+  img_free(&expected);
+}
 
 TEST_F(PartB, PlainColumnDrawsStrandsBetweenSineRowsOverTheBackground) {
   // Strand 0: ends at 100 + (64 * sine[256]) >> 16 = 131 and 100 + (32 * sine[768]) >> 16 = 84
