@@ -242,7 +242,12 @@ void img_line(IMG* img, int x1, int y1, int x2, int y2, uint32_t colour) {
   if (dx < 0) dx = -dx;
   if (dy < 0) dy = -dy;
   int64_t x = x1, y = y1;
+  const bool drawable = img && img->pixels;  // else every point reports through the setter
   auto put = [&](int64_t px, int64_t py) {
+    if (drawable) {
+      if (px >= 0 && py >= 0 && px < img->width && py < img->height) img->pixels[py * img->width + px] = colour;
+      return;
+    }
     // Points beyond the 32-bit range lie outside every image.
     if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX) return;
     img_set_pixel(img, static_cast<int>(px), static_cast<int>(py), colour);
@@ -307,9 +312,47 @@ void img_ellipse_reference(IMG* img, int cx, int cy, int rx, int ry, uint32_t co
 }
 
 // The same walk with the three error terms kept as running sums: moving right adds
-// (2x + 3)B to the column term, moving down adds (3 - 2y)A to the row term. Radii up
-// to 180 keep the definition free of overflow, so 64-bit sums give its exact values;
-// larger radii take the definition itself.
+// (2x + 3)B to the column term, moving down adds (3 - 2y)A to the row term, and those
+// increments grow by 2B and 2A. The step is chosen by masks, without a branch: which one
+// it is follows no pattern. Inside tells that the whole ellipse lies in the image.
+template <bool Inside>
+static void ellipse_walk(IMG* img, int64_t cx, int64_t cy, int64_t rx, int64_t ry, uint32_t colour) {
+  const int64_t a = rx * rx, b = ry * ry;
+  uint32_t* const px = img->pixels;
+  const int64_t w = img->width, h = img->height;
+  auto put = [&](int64_t x, int64_t y) {
+    // In 64 bits a point is outside exactly when its wrapped 32-bit form is.
+    if (Inside ||
+        (static_cast<uint64_t>(x) < static_cast<uint64_t>(w) && static_cast<uint64_t>(y) < static_cast<uint64_t>(h)))
+      px[y * w + x] = colour;
+  };
+  int64_t x = 0, y = ry;
+  int64_t col0 = 0, col1 = b, dcol = 3 * b;                          // x^2 B, (x+1)^2 B, their next step
+  int64_t row0 = -a * b + y * y * a, row1 = row0 + (1 - 2 * y) * a;  // y^2 A - AB, (y-1)^2 A - AB
+  int64_t drow = (3 - 2 * y) * a;
+  while (y >= 0 && x <= rx) {
+    put(cx + x, cy + y);
+    put(cx - x, cy + y);
+    put(cx + x, cy - y);
+    put(cx - x, cy - y);
+    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
+    const int64_t e_h = mag(col1 + row0), e_d = mag(col1 + row1), e_v = mag(col0 + row1);
+    const int64_t vertical = (e_v <= e_h) & (e_v <= e_d);
+    const int64_t right = vertical ^ 1, down = vertical | ((e_d <= e_h) & (e_d <= e_v));
+    const int64_t rm = -right, dm = -down;  // all ones where the step is taken
+    col0 += (col1 - col0) & rm;
+    col1 += dcol & rm;
+    dcol += (2 * b) & rm;
+    row0 += (row1 - row0) & dm;
+    row1 += drow & dm;
+    drow += (2 * a) & dm;
+    x += right;
+    y -= down;
+  }
+}
+
+// Radii up to 180 keep the definition free of overflow, so 64-bit sums give its exact
+// values; larger radii take the definition itself.
 void img_ellipse(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour) {
   if (!img || !img->pixels) {
     img_error();
@@ -321,44 +364,10 @@ void img_ellipse(IMG* img, int cx, int cy, int rx, int ry, uint32_t colour) {
     img_ellipse_reference(img, cx, cy, rx, ry, colour);
     return;
   }
-  const int64_t a = arx * arx, b = ary * ary, ab = a * b;
-  const bool inside = cx - arx >= 0 && cy - ary >= 0 && cx + arx < img->width && cy + ary < img->height;
-  uint32_t* const px = img->pixels;
-  const int64_t w = img->width;
-  int64_t x = 0, y = ary;
-  int64_t col0 = 0, col1 = b;                              // x^2 B and (x+1)^2 B
-  int64_t row0 = y * y * a, row1 = (y - 1) * (y - 1) * a;  // y^2 A and (y-1)^2 A
-  while (y >= 0 && x <= arx) {
-    if (inside) {
-      uint32_t* const lo = px + (cy - y) * w + cx;
-      uint32_t* const hi = px + (cy + y) * w + cx;
-      hi[x] = colour;
-      hi[-x] = colour;
-      lo[x] = colour;
-      lo[-x] = colour;
-    } else {
-      const int32_t x32 = static_cast<int32_t>(x), y32 = static_cast<int32_t>(y);
-      img_set_pixel(img, wrap_add(cx, x32), wrap_add(cy, y32), colour);
-      img_set_pixel(img, wrap_sub(cx, x32), wrap_add(cy, y32), colour);
-      img_set_pixel(img, wrap_add(cx, x32), wrap_sub(cy, y32), colour);
-      img_set_pixel(img, wrap_sub(cx, x32), wrap_sub(cy, y32), colour);
-    }
-    auto mag = [ab](int64_t v) { return v - ab < 0 ? ab - v : v - ab; };
-    const int64_t e_h = mag(col1 + row0), e_d = mag(col1 + row1), e_v = mag(col0 + row1);
-    const bool vertical = e_v <= e_h && e_v <= e_d;
-    const bool diagonal = !vertical && e_d <= e_h && e_d <= e_v;
-    const bool right = !vertical, down = vertical || diagonal;
-    if (right) {
-      col0 = col1;
-      col1 += (2 * x + 3) * b;
-      x++;
-    }
-    if (down) {
-      row0 = row1;
-      row1 += (3 - 2 * y) * a;
-      y--;
-    }
-  }
+  if (cx - arx >= 0 && cy - ary >= 0 && cx + arx < img->width && cy + ary < img->height)
+    ellipse_walk<true>(img, cx, cy, arx, ary, colour);
+  else
+    ellipse_walk<false>(img, cx, cy, arx, ary, colour);
 }
 
 void img_replace_colour(IMG* img, uint32_t from, uint32_t to) {

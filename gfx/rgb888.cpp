@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#define RGB888_SSSE3 1
 #elif defined(__wasm_simd128__)
 #include <wasm_simd128.h>
 #endif
@@ -72,31 +73,53 @@ void rgb_row_from_bgr24_reference(const unsigned char* src, uint32_t* dst, int n
   for (int i = 0; i < n; i++, src += 3) dst[i] = src[0] | src[1] << 8 | static_cast<uint32_t>(src[2]) << 16;
 }
 
-// The fast paths convert 16 pixels (48 bytes) at a time, the rest goes byte by byte.
-// SSE2 packs each pair of pixels into six bytes of a 64-bit lane with shifts and masks,
-// then closes the gaps; WebAssembly has a byte shuffle for the whole job. Without
-// either, a little-endian machine moves four pixels as three whole words.
-void rgb_row_to_bgr24(const uint32_t* src, unsigned char* dst, int n) {
+namespace {
+
+// Blocks of 16 pixels (48 bytes) with a byte shuffle, which moves each pixel's three
+// bytes into or out of place at once: SSSE3 where the processor has it, WebAssembly's
+// SIMD always. Each returns how many pixels it converted.
+#if defined(RGB888_SSSE3)
+bool have_ssse3() {
+  static const bool yes = __builtin_cpu_supports("ssse3");
+  return yes;
+}
+
+__attribute__((target("ssse3"))) int to_bgr24_blocks(const uint32_t* src, unsigned char* dst, int n) {
+  if (!have_ssse3()) return 0;
+  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   int i = 0;
-#if defined(__SSE2__)
-  const __m128i lo24 = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
-  const __m128i mid24 =
-      _mm_set_epi32(0x0000FFFF, static_cast<int>(0xFF000000), 0x0000FFFF, static_cast<int>(0xFF000000));
-  const __m128i first6 = _mm_set_epi32(0, 0, 0x0000FFFF, -1);
-  const __m128i next6 = _mm_set_epi32(0, -1, static_cast<int>(0xFFFF0000), 0);
-  auto pack = [&](const uint32_t* p) {  // four pixels into bytes 0..11, zeros above
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i t = _mm_or_si128(_mm_and_si128(v, lo24), _mm_and_si128(_mm_srli_epi64(v, 8), mid24));
-    return _mm_or_si128(_mm_and_si128(t, first6), _mm_and_si128(_mm_srli_si128(t, 2), next6));
-  };
   for (; i + 16 <= n; i += 16, dst += 48) {
-    const __m128i c0 = pack(src + i), c1 = pack(src + i + 4), c2 = pack(src + i + 8), c3 = pack(src + i + 12);
+    const __m128i* in = reinterpret_cast<const __m128i*>(src + i);
+    const __m128i c0 = _mm_shuffle_epi8(_mm_loadu_si128(in), pack);
+    const __m128i c1 = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), pack);
+    const __m128i c2 = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), pack);
+    const __m128i c3 = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), pack);
     __m128i* out = reinterpret_cast<__m128i*>(dst);
     _mm_storeu_si128(out, _mm_or_si128(c0, _mm_slli_si128(c1, 12)));
     _mm_storeu_si128(out + 1, _mm_or_si128(_mm_srli_si128(c1, 4), _mm_slli_si128(c2, 8)));
     _mm_storeu_si128(out + 2, _mm_or_si128(_mm_srli_si128(c2, 8), _mm_slli_si128(c3, 4)));
   }
+  return i;
+}
+
+__attribute__((target("ssse3"))) int from_bgr24_blocks(const unsigned char* src, uint32_t* dst, int n) {
+  if (!have_ssse3()) return 0;
+  const __m128i unpack = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int i = 0;
+  for (; i + 16 <= n; i += 16, src += 48) {
+    const __m128i* in = reinterpret_cast<const __m128i*>(src);
+    const __m128i r0 = _mm_loadu_si128(in), r1 = _mm_loadu_si128(in + 1), r2 = _mm_loadu_si128(in + 2);
+    __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(out, _mm_shuffle_epi8(r0, unpack));
+    _mm_storeu_si128(out + 1, _mm_shuffle_epi8(_mm_alignr_epi8(r1, r0, 12), unpack));
+    _mm_storeu_si128(out + 2, _mm_shuffle_epi8(_mm_alignr_epi8(r2, r1, 8), unpack));
+    _mm_storeu_si128(out + 3, _mm_shuffle_epi8(_mm_srli_si128(r2, 4), unpack));
+  }
+  return i;
+}
 #elif defined(__wasm_simd128__)
+int to_bgr24_blocks(const uint32_t* src, unsigned char* dst, int n) {
+  int i = 0;
   for (; i + 16 <= n; i += 16, dst += 48) {
     const v128_t v0 = wasm_v128_load(src + i), v1 = wasm_v128_load(src + i + 4);
     const v128_t v2 = wasm_v128_load(src + i + 8), v3 = wasm_v128_load(src + i + 12);
@@ -105,41 +128,12 @@ void rgb_row_to_bgr24(const uint32_t* src, unsigned char* dst, int n) {
     wasm_v128_store(dst + 32,
                     wasm_i8x16_shuffle(v2, v3, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 29, 30));
   }
-#else
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 4 <= n; i += 4, dst += 12) {
-      const uint32_t p0 = src[i], p1 = src[i + 1], p2 = src[i + 2], p3 = src[i + 3];
-      const uint32_t w[3] = {(p0 & 0xFFFFFF) | p1 << 24, ((p1 >> 8) & 0xFFFF) | p2 << 16,
-                             ((p2 >> 16) & 0xFF) | p3 << 8};
-      std::memcpy(dst, w, 12);
-    }
-  }
-#endif
-  rgb_row_to_bgr24_reference(src + i, dst, n - i);
+  return i;
 }
 
-void rgb_row_from_bgr24(const unsigned char* src, uint32_t* dst, int n) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i lo24 = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
-  const __m128i hi24 = _mm_set_epi32(0x00FFFFFF, 0, 0x00FFFFFF, 0);
-  const __m128i first6 = _mm_set_epi32(0, 0, 0x0000FFFF, -1);
-  const __m128i third6 = _mm_set_epi32(0x0000FFFF, -1, 0, 0);
-  auto unpack = [&](__m128i c, uint32_t* p) {  // bytes 0..11 into four pixels
-    const __m128i t = _mm_or_si128(_mm_and_si128(c, first6), _mm_and_si128(_mm_slli_si128(c, 2), third6));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                     _mm_or_si128(_mm_and_si128(t, lo24), _mm_and_si128(_mm_slli_epi64(t, 8), hi24)));
-  };
-  for (; i + 16 <= n; i += 16, src += 48) {
-    const __m128i* in = reinterpret_cast<const __m128i*>(src);
-    const __m128i r0 = _mm_loadu_si128(in), r1 = _mm_loadu_si128(in + 1), r2 = _mm_loadu_si128(in + 2);
-    unpack(r0, dst + i);
-    unpack(_mm_or_si128(_mm_srli_si128(r0, 12), _mm_slli_si128(r1, 4)), dst + i + 4);
-    unpack(_mm_or_si128(_mm_srli_si128(r1, 8), _mm_slli_si128(r2, 8)), dst + i + 8);
-    unpack(_mm_srli_si128(r2, 4), dst + i + 12);
-  }
-#elif defined(__wasm_simd128__)
+int from_bgr24_blocks(const unsigned char* src, uint32_t* dst, int n) {
   const v128_t rgb = wasm_i32x4_splat(0x00FFFFFF);
+  int i = 0;
   for (; i + 16 <= n; i += 16, src += 48) {
     const v128_t r0 = wasm_v128_load(src), r1 = wasm_v128_load(src + 16), r2 = wasm_v128_load(src + 32);
     wasm_v128_store(dst + i,
@@ -154,7 +148,34 @@ void rgb_row_from_bgr24(const unsigned char* src, uint32_t* dst, int n) {
         dst + i + 12,
         wasm_v128_and(wasm_i8x16_shuffle(r2, r2, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0), rgb));
   }
+  return i;
+}
 #else
+int to_bgr24_blocks(const uint32_t*, unsigned char*, int) { return 0; }
+int from_bgr24_blocks(const unsigned char*, uint32_t*, int) { return 0; }
+#endif
+
+}  // namespace
+
+// Blocks of 16 where a byte shuffle is at hand, then on a little-endian machine four
+// pixels as three whole words, the rest byte by byte.
+void rgb_row_to_bgr24(const uint32_t* src, unsigned char* dst, int n) {
+  int i = to_bgr24_blocks(src, dst, n);
+  dst += 3 * i;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= n; i += 4, dst += 12) {
+      const uint32_t p0 = src[i], p1 = src[i + 1], p2 = src[i + 2], p3 = src[i + 3];
+      const uint32_t w[3] = {(p0 & 0xFFFFFF) | p1 << 24, ((p1 >> 8) & 0xFFFF) | p2 << 16,
+                             ((p2 >> 16) & 0xFF) | p3 << 8};
+      std::memcpy(dst, w, 12);
+    }
+  }
+  rgb_row_to_bgr24_reference(src + i, dst, n - i);
+}
+
+void rgb_row_from_bgr24(const unsigned char* src, uint32_t* dst, int n) {
+  int i = from_bgr24_blocks(src, dst, n);
+  src += 3 * i;
   if constexpr (std::endian::native == std::endian::little) {
     for (; i + 4 <= n; i += 4, src += 12) {
       uint32_t w[3];
@@ -165,6 +186,5 @@ void rgb_row_from_bgr24(const unsigned char* src, uint32_t* dst, int n) {
       dst[i + 3] = w[2] >> 8;
     }
   }
-#endif
   rgb_row_from_bgr24_reference(src, dst + i, n - i);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/rgb888.h"
 #include "winapi/host.h"
 
 namespace {
@@ -472,8 +473,12 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
     if (first >= end) continue;
     const unsigned char* p = base + (scan - start_scan) * stride + (x_src + first) * bytes;
     uint32_t* out = w->client.data() + dy * w->client_width + x_dest + first;
-    // Whole-word reads, but never past the row's last pixel.
     const int64_t n = end - first;
+    if (bytes == 3) {
+      rgb_row_from_bgr24(p, out, static_cast<int>(n));
+      continue;
+    }
+    // Whole-word reads, but never past the row's last pixel.
     int64_t i = 0;
     for (; i < n - 1; ++i, p += bytes) {
       uint32_t v;

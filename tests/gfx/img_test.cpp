@@ -213,7 +213,15 @@ TEST(Img, EllipseOutline) {
 // the fast path and just past it, centres inside, on and beyond every edge.
 TEST(Img, EllipseMatchesTheDefinition) {
   const int radii[] = {0, 1, 2, 3, 5, 7, 16, 31, 64, 100, 127, 179, 180, 181, 200};
-  const int centres[][2] = {{200, 190}, {0, 0}, {399, 379}, {-3, 190}, {200, 382}, {-200, -200}, {600, 20}};
+  const int centres[][2] = {{200, 190},
+                            {0, 0},
+                            {399, 379},
+                            {-3, 190},
+                            {200, 382},
+                            {-200, -200},
+                            {600, 20},
+                            {INT_MAX - 2, 190},
+                            {INT_MIN + 2, INT_MAX}};
   Img fast(400, 380), ref(400, 380);
   const size_t n = static_cast<size_t>(400 * 380);
   for (int rx : radii)
