@@ -58,6 +58,7 @@ void demo_scroller_init() {
   if (!strip) {
     strip = img_new();
     img_resize(strip, 288, 16);
+    img_mark_canvas(strip);
   }
   if (demo_shared.bitmap_pen) demo_shared.bitmap_pen->target = strip;
   if (!scroller) {

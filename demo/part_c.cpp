@@ -111,6 +111,7 @@ void part_c_init() {
 
   part_c_canvas = img_new();
   img_resize(part_c_canvas, letter_width, letter_height);
+  img_mark_canvas(part_c_canvas);
   part_c_band_a = sample_new();
   sample_resize(part_c_band_a, letter_height);
   part_c_band_b = sample_new();

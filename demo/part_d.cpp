@@ -66,8 +66,15 @@ void part_d_reset() {
 
 bool part_d_touches_any(const CIRCLE* circle) {
   if (!part_d_bubble_list) return false;
+  const bool whole = circle && circle->centre;
   for (int n = part_d_bubble_list->count - 1; n >= 0; n--) {
-    if (circle_overlaps(circle, static_cast<const CIRCLE*>(list_get(part_d_bubble_list, n)))) return true;
+    const CIRCLE* b = static_cast<const CIRCLE*>(part_d_bubble_list->items[n]);
+    // Most bubbles lie further away along x than both radii together: they cannot touch.
+    if (whole && b && b->centre) {
+      const int64_t dx = wrap_sub(circle->centre->x, b->centre->x), s = int64_t{circle->radius} + b->radius;
+      if ((dx < 0 ? -dx : dx) > (s < 0 ? -s : s)) continue;
+    }
+    if (circle_overlaps(circle, b)) return true;
   }
   return false;
 }
@@ -141,12 +148,16 @@ void part_d_draw_name() {
   pen->scale->x = 1;
   pen->scale->y = 1;
   pen->position->x = name_x;
+  uint32_t colour = 0;
   for (int k = 0; k < 4; k++) {
-    lfont_set_colour(pen, static_cast<uint32_t>(sample_get(demo_shared.hue_palette, wrap_add(f, 192 - 64 * k) % 1536)));
+    colour = static_cast<uint32_t>(sample_get(demo_shared.hue_palette, wrap_add(f, 192 - 64 * k) % 1536));
     pen->position->y = name_y - (sine_table[wrap_add(wrap_mul(17, f), 96 - 32 * k) & (sine_mask >> 1)] >> 10);
     pen->character = static_cast<unsigned char>(name_text[k]);
+    lfont_set_char_colour(pen, colour);
     lfont_put_char(pen);
   }
+  // The font ends in the last letter's colour, as if each letter had recoloured every glyph.
+  lfont_set_colour(pen, colour);
 }
 
 void part_d_init() {

@@ -61,6 +61,7 @@ void part_e_init() {
   if (!part_e_scratch) {
     part_e_scratch = img_new();
     img_resize(part_e_scratch, screen_width, screen_height);
+    img_mark_canvas(part_e_scratch);
   }
   demo_switches.fade_step = 0x101010;
   demo_switches.blur_on = 0;

@@ -94,6 +94,10 @@ void lfont_set_colour(LFONT* p, uint32_t colour) {
   }
 }
 
+void lfont_set_char_colour(LFONT* p, uint32_t colour) {
+  if (OBJ2D* g = current_glyph(p)) obj2d_set_colour(g, colour);
+}
+
 static int hex_char(unsigned n) { return n <= 9 ? '0' + static_cast<int>(n) : 'A' + static_cast<int>(n - 10); }
 
 void lfont_put_hex8(LFONT* p, unsigned value) {

@@ -31,6 +31,8 @@ void lfont_put_char(LFONT* p);
 // As lfont_put_char, after giving the glyph a random light colour.
 void lfont_put_char_random_colour(LFONT* p);
 void lfont_set_colour(LFONT* p, uint32_t colour);
+// Only the glyph of the pen's character.
+void lfont_set_char_colour(LFONT* p, uint32_t colour);
 void lfont_put_hex8(LFONT* p, unsigned value);
 void lfont_put_hex16(LFONT* p, int value);
 void lfont_put_hex32(LFONT* p, int value);

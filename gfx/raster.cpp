@@ -78,6 +78,7 @@ void raster_draw(RASTER* raster, IMG* image) {
     raster_error();
     return;
   }
+  if (img_hidden(image)) return;
   const int32_t count = raster->count;
   int32_t k = (raster->position >> 16) % count;
   if (k < 0) k += count;

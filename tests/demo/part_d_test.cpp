@@ -215,11 +215,11 @@ TEST(PartDInit, FadeGreyThenBackgroundFromTwoRndDraws) {
 
 TEST(PartDName, LettersHopOnTheHalfSineAndCycleThroughThePalette) {
   PartScreen fixture(0x300000);
-  // A font whose glyphs Z, E, L and T are one pixel at the glyph origin.
+  // A font whose glyphs Z, E, L, T and A are one pixel at the glyph origin.
   LIST* glyphs = list_new();
   for (int c = 0; c < 256; c++) {
     OBJ2D* glyph = nullptr;
-    if (c == 'Z' || c == 'E' || c == 'L' || c == 'T') {
+    if (c == 'Z' || c == 'E' || c == 'L' || c == 'T' || c == 'A') {  // A is never drawn
       glyph = obj2d_new();
       SEG2D* dot = seg2d_new();
       dot->b->x = dot->b->y = 0;
@@ -242,6 +242,8 @@ TEST(PartDName, LettersHopOnTheHalfSineAndCycleThroughThePalette) {
           << f << " " << k;
     }
     EXPECT_EQ(PartScreen::lit_pixels(), 4);
+    for (int c : {'Z', 'E', 'L', 'T', 'A'})  // every glyph ends in the last letter's colour
+      EXPECT_EQ(static_cast<const OBJ2D*>(list_get(glyphs, c))->colour, 0x300000u + f % 1536) << f << " " << c;
   }
   // At frame 0 the first letter is 96 steps ahead: raised by 18204 >> 10 = 17.
   demo_shared.fps->frames = 0;

@@ -162,6 +162,10 @@ TEST_F(Pen, SetColourRecoloursEveryGlyph) {
   pen->character = '9';
   lfont_put_char(pen);
   EXPECT_EQ(img_get_pixel(img, 1, '9' - 40), 0x102030u);
+  lfont_set_char_colour(pen, 0x405060);  // the pen's character only
+  EXPECT_EQ(glyph('9')->colour, 0x405060u);
+  EXPECT_EQ(static_cast<VEC2D*>(list_get(glyph('9')->points, 0))->colour, 0x405060u);
+  EXPECT_EQ(glyph('8')->colour, 0x102030u);
 }
 
 }  // namespace
