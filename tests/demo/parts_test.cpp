@@ -69,4 +69,19 @@ TEST(Parts, CycleEnds) {
   for (const auto& c : cases) EXPECT_EQ(demo_cycle_end(c.frame), c.end) << c.frame;
 }
 
+// Which unseen frames before `seen` are drawn: start-up, the 40 before it, and the last 40 of
+// every part B (B ends at 1662 in the first cycle, 5972 in the second).
+TEST(Parts, FramesThatCanStillShow) {
+  const struct {
+    int frame, seen;
+    bool drawn;
+  } cases[] = {
+      {1, 9000, true},    {98, 9000, true},    {99, 9000, false},   {8960, 9000, false},
+      {8961, 9000, true}, {8999, 9000, true},  {1622, 9000, false}, {1623, 9000, true},
+      {1662, 9000, true}, {1663, 9000, false}, {5932, 9000, false}, {5933, 9000, true},
+      {5972, 9000, true}, {5973, 9000, false}, {5001, 5040, true},  {5000, 5040, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parts_frame_seen(c.frame, c.seen), c.drawn) << c.frame << " for " << c.seen;
+}
+
 }  // namespace
