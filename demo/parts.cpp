@@ -48,15 +48,15 @@ int demo_part_frame(const char* text) {
 
 bool parts_end_frame() {
   demo_composite();
-  winkbd_read(keyboard);
-  demo_handle_key(keyboard);
-  if (control & 1) return true;
-  if (control & 2) {
-    control &= static_cast<unsigned char>(~2);
+  winkbd_read(demo_shared.keyboard);
+  demo_handle_key(demo_shared.keyboard);
+  if (demo_switches.control & demo_quit) return true;
+  if (demo_switches.control & demo_skip) {
+    demo_switches.control &= static_cast<unsigned char>(~demo_skip);
     return true;
   }
-  fps_measure(fps);
-  fps_wait(fps);
+  fps_measure(demo_shared.fps);
+  fps_wait(demo_shared.fps);
   return false;
 }
 
@@ -67,7 +67,7 @@ void parts_run(const DEMO_PART& part) {
   part.start();
   demo_fade_out();
   for (int left = part.frames; left >= 1; left--) {
-    fps_start(fps);
+    fps_start(demo_shared.fps);
     part.frame(left);
     if (parts_end_frame()) break;
   }

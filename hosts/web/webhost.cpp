@@ -12,6 +12,7 @@
 #include "demo/parts.h"
 #include "platform/fps.h"
 #include "platform/winmain.h"
+#include "winapi/forward.h"
 #include "winapi/host.h"
 
 namespace {
@@ -75,9 +76,11 @@ void let_page_run() {
 
 // The switches as the page's controls list them: bit 0 key 1, then 4, 5, 6, 8, B, G, F, W, O, P.
 int switches() {
+  const DEMO_SWITCHES& d = demo_switches;
+  const FPS* fps = demo_shared.fps;
   const bool slow = fps && fps->target == 25, fast = fps && fps->target == 50;
-  const unsigned char on[] = {scroller_on, rasters_on, slow,     fast,  fps_shown, blur_on,
-                              glare_on,    fade_on,    white_on, muted, paused};
+  const unsigned char on[] = {d.scroller_on, d.rasters_on, slow,       fast,    d.fps_shown, d.blur_on,
+                              d.glare_on,    d.fade_on,    d.white_on, d.muted, d.paused};
   int bits = 0;
   for (size_t i = 0; i < sizeof on; i++) bits |= (on[i] & 1) << i;
   return bits;
@@ -160,8 +163,8 @@ int main() {
   page_part(0, 1, demo_startup_frames);
   for (int i = 0; i < demo_part_count; i++)
     page_part(demo_parts[i].name[0], demo_part_first_frame(i), demo_fade_frames + demo_parts[i].frames);
-  winapi_start(&web_host);
-  winapi_fast_forward(asked_frame());
+  winapi_start(forward_wrap(&web_host));
+  forward_start(asked_frame());
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   page_ended();
