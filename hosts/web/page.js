@@ -349,9 +349,13 @@ window.zelt = (() => {
       }
       announce(runs ? `part ${course.name}` : 'start-up');
     }
+    mark();
+    where.textContent = `${course.name} · frame ${page.frames}`;
+  }
+
+  function mark() {
     const { at } = course;
     marker.style.left = `${at.stretch.offsetLeft + (page.frames - course.first + 0.5) / at.frames * at.stretch.offsetWidth}px`;
-    where.textContent = `${course.name} · frame ${page.frames}`;
   }
 
   function jumpTo(fragment) {
@@ -368,7 +372,7 @@ window.zelt = (() => {
     const r = at.stretch.getBoundingClientRect();
     jumpTo(`frame=${at.first + Math.min(at.frames - 1, Math.max(0, Math.floor((e.clientX - r.left) / r.width * at.frames)))}`);
   });
-  new ResizeObserver(() => { if (page.frames) follow(); }).observe(bar);
+  new ResizeObserver(() => { if (course.at) mark(); }).observe(bar);
   // A new fragment, from the timeline or the address bar, starts the demo again there.
   window.addEventListener('hashchange', () => location.reload());
 
@@ -385,17 +389,19 @@ window.zelt = (() => {
     // from the page's start.
     page.jump = { frame, since: performance.now(), ms: null, loaded: null, cancelled: false };
     say(`jumping to ${locate(frame).name}, frame ${frame} …`, { progress: true });
-    $('progress').max = frame;
+    $('progress').max = frame - 1;
     $('progress').value = 0;
     $('left').textContent = '';
   }
 
-  // The fast-forward has computed `done` frames of the jump; true: the jump ends there.
+  // The fast-forward has skipped `done` frames of the jump; true: it ends there, and the next
+  // frame is shown.
   function progress(done) {
     const { jump } = page;
     $('progress').value = done;
     const rate = done / (performance.now() - jump.since);
-    if (rate > 0) $('left').textContent = `about ${duration((jump.frame - done) / rate)} left`;
+    if (rate > 0) $('left').textContent = `about ${duration((jump.frame - 1 - done) / rate)} left`;
+    if (jump.cancelled) page.frames = done;
     return jump.cancelled;
   }
 

@@ -58,6 +58,8 @@ EM_ASYNC_JS(void, page_jumping, (int frame), {
   zelt.jumping(frame);
   await zelt.painted();
 });
+// How far the fast-forward has got; true: the page cancelled the jump.
+EM_JS(bool, page_progress, (int done), { return zelt.progress(done); });
 
 // The page paints and takes input only while the demo sleeps. Work that goes on longer
 // than this without a sleep (frames shown back to back, a pause loop) hands it over briefly.
@@ -146,6 +148,17 @@ void wait(DWORD ms) {
 
 const WINAPI_HOST web_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
 
+// The fast-forward runs in slices of about this much work; between them the page has the thread,
+// shows the progress and may cancel the jump.
+constexpr double slice_ms = 50;
+
+bool forward_slice(int done, int target) {
+  if (emscripten_get_now() - last_yield < slice_ms && done < target) return true;
+  emscripten_sleep(0);
+  last_yield = emscripten_get_now();
+  return !page_progress(done);
+}
+
 // The shown frame that the page's address asks for: "#D", "#B2", "#2600" or "#frame=2600"; 1: none.
 int asked_frame() {
   char fragment[32];
@@ -164,7 +177,8 @@ int main() {
   for (int i = 0; i < demo_part_count; i++)
     page_part(demo_parts[i].name[0], demo_part_first_frame(i), demo_fade_frames + demo_parts[i].frames);
   winapi_start(forward_wrap(&web_host));
-  forward_start(asked_frame());
+  last_yield = emscripten_get_now();
+  forward_start(asked_frame(), forward_slice);
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   page_ended();
