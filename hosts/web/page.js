@@ -33,7 +33,7 @@ window.zelt = (() => {
   }
 
   function failed(reason) {
-    if (location.protocol === 'file:') say('Open this page through a web server (for example `bash tools/web.sh`).');
+    if (location.protocol === 'file:') say('Open this page through a web server (for example: bash tools/web.sh).');
     else say(`The demo could not be loaded (${reason}).`);
     page.failure = true;
     hint.hidden = true;
@@ -446,6 +446,7 @@ window.zelt = (() => {
 
   // The demo flashes: where motion is to be reduced it waits for the play button.
   if (matchMedia('(prefers-reduced-motion: reduce)').matches) hold('motion');
+  if (document.hidden) hold('hidden');
   hint.textContent = matchMedia('(pointer: coarse)').matches ? 'tap for sound' : 'click or press a key for sound';
   hint.hidden = false;
   // A jump starts the page again: sound that a gesture had turned on comes back where the browser allows it.

@@ -8,12 +8,16 @@ import * as lib from './lib.mjs';
 
 const env = lib.setup();
 
-// The message on the page, the sound hint and the box's right edge.
-const shown = (page) => page.evaluate(() => ({
-  message: document.getElementById('message').hidden ? null : document.getElementById('message-text').textContent,
-  hint: !document.getElementById('hint').hidden,
-  right: document.getElementById('message').getBoundingClientRect().right,
-}));
+// The message on the page, the sound hint, the box's right edge and how far its text sticks out of it.
+const shown = (page) => page.evaluate(() => {
+  const text = document.getElementById('message-text');
+  return {
+    message: document.getElementById('message').hidden ? null : text.textContent,
+    hint: !document.getElementById('hint').hidden,
+    right: document.getElementById('message').getBoundingClientRect().right,
+    overflow: text.scrollWidth - text.clientWidth,
+  };
+});
 
 test('a loading note until the wasm arrives; a missing, damaged or unreachable wasm is said in a few words, fetched once', async () => {
   const cases = [
@@ -51,7 +55,7 @@ test('opened from a file the page says to use a web server; a long fragment\'s m
   const file = await lib.open(env.browser, pathToFileURL(path.join(lib.site, 'index.html')).href, 390, 844);
   await file.waitForFunction(() => /web server/.test(document.getElementById('message-text').textContent), { timeout: 5000 });
   const local = await shown(file);
-  assert.equal(local.message, 'Open this page through a web server (for example `bash tools/web.sh`).');
+  assert.equal(local.message, 'Open this page through a web server (for example: bash tools/web.sh).');
   assert.equal(local.hint, false);
   await file.close();
 
@@ -59,7 +63,7 @@ test('opened from a file the page says to use a web server; a long fragment\'s m
   await lib.waitFrames(page, 1);
   const long = await shown(page);
   assert.match(long.message, /names no frame or part/);
-  assert.ok(long.right <= 390, `the message reaches ${long.right} px`);
+  assert.ok(long.right <= 390 && long.overflow === 0, `the message reaches ${long.right} px, its text ${long.overflow} px beyond`);
   assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 390);
   await page.close();
 });

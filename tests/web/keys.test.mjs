@@ -29,9 +29,10 @@ test('50 frames per second in the first part, SPACE skips to the second as in th
     const b = document.querySelector('#bar .part:nth-child(3)').getBoundingClientRect();
     const m = document.getElementById('marker').getBoundingClientRect();
     return { where: document.getElementById('where').textContent, course: !document.getElementById('course').hidden,
-             into: (m.left + m.width / 2 - b.left) / b.width };
+             into: (m.left + m.width / 2 - b.left) / b.width, announced: document.getElementById('announce').textContent };
   });
   assert.equal(readout.where, `B · frame ${paused}`);
+  assert.equal(readout.announced, 'part B');
   assert.ok(readout.course, 'the page does not say that the frames left the timeline\'s course');
   const into = (paused - skip.frame - 0.5) / 782;
   assert.ok(Math.abs(readout.into - into) < 0.01, `the marker is ${readout.into} into B, not ${into}`);
