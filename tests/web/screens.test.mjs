@@ -98,7 +98,7 @@ test('on a 390 px touch screen the buttons are 44 px and work by tap: a toggle a
   await page.close();
 });
 
-test('a focused control takes SPACE and Enter; other keys still reach the demo', async () => {
+test('a focused control takes SPACE and Enter, other keys still reach the demo; quit asks first', async () => {
   const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 140);
   await page.focus('#keys summary');
@@ -110,6 +110,17 @@ test('a focused control takes SPACE and Enter; other keys still reach the demo',
   await page.keyboard.press('KeyP');
   await lib.waitKeysTaken(page, 2);
   assert.deepEqual(await page.evaluate(() => zelt.keyLog.map((k) => k.code)), [80, 80], 'the keys the demo took');
+
+  // ESC in the question answers it, not the demo; its quit button sends ESC.
+  await page.click('#quit');
+  await page.keyboard.press('Escape');
+  await lib.sleep(300);
+  assert.equal(await page.$eval('#quit-dialog', (d) => d.open), false);
+  assert.equal(await page.evaluate(() => zelt.keyLog.length), 2, 'a key reached the demo');
+  await page.click('#quit');
+  await page.click('#quit-dialog button[value="quit"]');
+  await page.waitForFunction(() => zelt.finished, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => zelt.keyLog.at(-1).code), 27);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
