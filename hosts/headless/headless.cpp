@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "hosts/headless/soundtrack.h"
-#include "hosts/headless/wavfile.h"
 #include "winapi/forward.h"
 
 namespace {
@@ -209,13 +208,6 @@ std::vector<int16_t> headless_soundtrack(uint32_t end_ms) {
   }
   soundtrack_until(&track, end_ms, append);
   return out;
-}
-
-bool headless_write_wav(const std::string& path, const std::vector<int16_t>& samples) {
-  WAVFILE wav;
-  if (!wavfile_open(&wav, path)) return false;
-  wavfile_write(&wav, samples.data(), samples.size());
-  return wavfile_commit(&wav);
 }
 
 UINT headless_key_code(const std::string& name) {

@@ -65,7 +65,5 @@ bool headless_stalled();
 std::vector<int16_t> headless_soundtrack(uint32_t end_ms);
 // The sound of a RIFF/WAVE image as 44 100 Hz mono 16-bit (nearest sample, channels averaged).
 std::vector<int16_t> headless_pcm(const WINAPI_SOUND& sound);
-// A 44 100 Hz mono 16-bit WAV file of the given samples.
-bool headless_write_wav(const std::string& path, const std::vector<int16_t>& samples);
 // Parses a key name: one character, SPACE, ESC, or a virtual-key number; 0 when invalid.
 UINT headless_key_code(const std::string& name);

@@ -13,7 +13,7 @@
 
 #include "demo/demo.h"
 #include "demo/parts.h"
-#include "hosts/png/png_file.h"
+#include "hosts/capture/png_file.h"
 #include "winapi/forward.h"
 #include "winapi/host.h"
 #include "platform/winmain.h"
