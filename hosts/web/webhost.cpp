@@ -161,6 +161,7 @@ bool forward_slice(int done, int target) {
   bool go_on = true;
   if (jump_seen <= target) {
     go_on = done + 1 < jump_seen;
+    if (!go_on) page_progress(done);  // the page numbers the frames on from where the jump ends
   } else if (emscripten_get_now() - last_yield >= slice_ms || done >= target) {
     emscripten_sleep(0);
     last_yield = emscripten_get_now();
