@@ -7,24 +7,10 @@ set -euo pipefail
 base=$(readlink -f "$1")
 tool=$(readlink -f "${2:-build/linux/zelt4027-capture}")
 rounds=${3:-7}
-command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/paired.sh"
 
-cpu() {  # user + system seconds of one full cycle
-  /usr/bin/time -f '%U %S' -o "$dir/t" "$1" --out "$dir/out" --quiet
-  awk '{ printf "%.3f\n", $1 + $2 }' "$dir/t"
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-cpu "$tool" >/dev/null  # warm-up
-: >"$dir/new" && : >"$dir/old" && : >"$dir/ratio"
-for ((i = 0; i < rounds; i++)); do
-  n=$(cpu "$tool")
-  o=$(cpu "$base")
-  echo "$n" >>"$dir/new"
-  echo "$o" >>"$dir/old"
-  awk -v n="$n" -v o="$o" 'BEGIN { printf "%.4f\n", n / o }' >>"$dir/ratio"
-done
-echo "full cycle, CPU seconds (median of $rounds): this build $(median <"$dir/new"), base $(median <"$dir/old")"
+side_a() { cpu_seconds "$tool"; }
+side_b() { cpu_seconds "$base"; }
+run_pairs "$rounds"
+echo "full cycle, CPU seconds (median of $rounds): this build $(median <"$dir/a"), base $(median <"$dir/b")"
 echo "ratio this/base (median of pairs): $(median <"$dir/ratio") (target <= 0.70)"
