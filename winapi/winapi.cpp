@@ -547,14 +547,11 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
     if (first >= end) continue;
     const unsigned char* p = base + (scan - start_scan) * stride + (x_src + first) * bytes;
     uint32_t* out = w->client.data() + dy * w->client_width + x_dest + first;
-    // Whole-word reads, but never past the row's last pixel.
+    // Blue, green, red: whole little-endian words (one load on most CPUs), but never past
+    // the row's last pixel.
     const int64_t n = end - first;
     int64_t i = 0;
-    for (; i < n - 1; ++i, p += bytes) {
-      uint32_t v;
-      std::memcpy(&v, p, 4);
-      out[i] = v & 0xFFFFFF;
-    }
+    for (; i < n - 1; ++i, p += bytes) out[i] = le32(p) & 0xFFFFFF;
     out[i] = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
   }
   if (forward.frame) take_over();

@@ -61,15 +61,18 @@ void let_page_run() {
   last_yield = emscripten_get_now();
 }
 
-std::vector<uint32_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
+std::vector<uint8_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
 
 void present(const uint32_t* pixels, int width, int height) {
-  rgba.resize(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < rgba.size(); ++i) {
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < rgba.size() / 4; ++i) {
     const uint32_t p = pixels[i];
-    rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    rgba[4 * i] = static_cast<uint8_t>(p >> 16);
+    rgba[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+    rgba[4 * i + 2] = static_cast<uint8_t>(p);
+    rgba[4 * i + 3] = 0xFF;
   }
-  page_present(reinterpret_cast<const uint8_t*>(rgba.data()), width, height);
+  page_present(rgba.data(), width, height);
   let_page_run();
 }
 
