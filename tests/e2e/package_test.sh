@@ -60,7 +60,10 @@ for p in "$deb" "$capture_deb"; do
   [ "$(dpkg-deb -f "$p" Installed-Size)" = "$want" ] || fail "$p: Installed-Size $(dpkg-deb -f "$p" Installed-Size), not $want"
 done
 
-# The programs are hardened as Debian's are: full RELRO, stack protector, FORTIFY, no .comment.
+# The programs are hardened as Debian's are: full RELRO, stack protector, FORTIFY, no .comment;
+# and name no build path. A sanitizer build has no FORTIFY (it would hide calls from the
+# checks) and names its sources for the reports.
+sanitized=$(grep -c '^ZELT_SANITIZE:BOOL=ON$' "$ZELT_BUILD/CMakeCache.txt" || true)
 for program in zelt4027 zelt4027-capture; do
   binary="$usr/bin/$program"
   dynamic=$(readelf -d "$binary") segments=$(readelf -lW "$binary") sections=$(readelf -SW "$binary")
@@ -68,9 +71,9 @@ for program in zelt4027 zelt4027-capture; do
   grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail "$program is not linked with -z now"
   grep -q GNU_RELRO <<<"$segments" || fail "$program has no RELRO segment"
   grep -q ' U __stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
-  grep -q ' U __.*_chk@' <<<"$symbols" || fail "$program calls no fortified function"
+  [ "$sanitized" = 1 ] || grep -q ' U __.*_chk@' <<<"$symbols" || fail "$program calls no fortified function"
   ! grep -q '\.comment' <<<"$sections" || fail "$program keeps its .comment section"
-  ! grep -q -F "$ZELT_BUILD" "$binary" || fail "$program names the build folder"
+  [ "$sanitized" = 1 ] || ! grep -q -F "$ZELT_BUILD" "$binary" || fail "$program names the build folder"
 done
 
 # Each icon is a PNG of the size its folder names.
@@ -111,6 +114,8 @@ grep -q 'F12' zelt4027.txt || fail "the zelt4027 page does not name the screensh
 # No error or warning, and no hardening remark among the informational ones.
 lintian --display-info --fail-on error,warning "$deb" "$capture_deb" >lintian.log 2>&1 ||
   fail "lintian: $(grep -v '^running' lintian.log)"
-! grep -E 'hardening|unneeded-section' lintian.log || fail "lintian finds the programs unhardened"
+unhardened=$(grep -E 'hardening|unneeded-section' lintian.log || true)
+[ "$sanitized" = 1 ] && unhardened=$(grep -v 'hardening-no-fortify-functions' <<<"$unhardened" || true)
+[ -z "$unhardened" ] || fail "lintian finds the programs unhardened: $unhardened"
 note "lintian: $(grep -cv '^running' lintian.log) remarks"
 echo ok
