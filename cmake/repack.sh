@@ -78,11 +78,11 @@ fi
 
 for archive in "$@"; do
   archive=$(realpath "$archive")
-  rm -rf "$work" && mkdir "$work"
+  scratch=$(mktemp -d -p "$work")
   case "$archive" in
-    *.deb) repack_deb "$archive" "$work" ;;
-    *.tar.gz) tar -xzf "$archive" -C "$work" && pack "$work" "$archive" ;;
-    *.zip) (cd "$work" && cmake -E tar xf "$archive") && pack "$work" "$archive" ;;
+    *.deb) repack_deb "$archive" "$scratch" ;;
+    *.tar.gz) tar -xzf "$archive" -C "$scratch" && pack "$scratch" "$archive" ;;
+    *.zip) (cd "$scratch" && cmake -E tar xf "$archive") && pack "$scratch" "$archive" ;;
     *) echo "repack.sh: $archive: not a .deb, .tar.gz or .zip" >&2; exit 1 ;;
   esac
 done
