@@ -1,9 +1,13 @@
 // zelt4027: the demo as a native program, on the Win32 stand-in over SDL2.
 #include <SDL.h>
+#ifdef ZELT_X11
+#include <SDL_syswm.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,13 +25,18 @@
 namespace {
 
 const char usage[] =
-    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--start AT] [--help] [--version]\n"
-    "  --scale N      show each pixel as N x N pixels (default: the largest that fits, at least 2)\n"
+    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--start AT] [--renderer HOW] [--help]\n"
+    "                [--version]\n"
+    "  --scale N      show each pixel as N x N pixels, 1 to 32 (default: the largest that fits\n"
+    "                 comfortably, at least 2; a larger N than the display holds is reduced)\n"
     "  --fullscreen   start in fullscreen (F11 or Alt+Enter toggles)\n"
     "  --no-sound     run silent\n"
     "  --start AT     begin at shown frame AT (from 1) or at a part: A to E, or B2, C3, ... for a\n"
     "                 part of a later cycle; what comes before is computed unseen, so the picture\n"
     "                 and the music are those of a run from the start\n"
+    "  --renderer HOW auto (default), software or accelerated: how the picture reaches the\n"
+    "                 window; auto draws it with the CPU where OpenGL would (Mesa's llvmpipe,\n"
+    "                 softpipe, swrast) and through OpenGL on a graphics card\n"
     "  --version      print the version and end\n"
     "Keys go to the demo; F11 and Alt+Enter (fullscreen) and F12 (save the picture as PNG in\n"
     "$XDG_PICTURES_DIR or the current directory) are the window's own.\n";
@@ -36,15 +45,26 @@ int scale = 0;
 bool fullscreen = false;
 bool sound_wanted = true;
 int first_frame = 1;  // --start
+enum class Renderer { automatic, software, accelerated };
+Renderer renderer_wanted = Renderer::automatic;
 
+// The picture is presented through an SDL renderer (its texture scaled by the GPU) or, when
+// renderer is null, through the window surface, scaled here.
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+// The window surface path: the client pixels as a surface, the window surface last cleared to
+// black (and its size then), and the picture's place in it.
+SDL_Surface* picture = nullptr;
+SDL_Surface* painted = nullptr;
+int painted_width = 0, painted_height = 0;
+SDL_Rect view = {0, 0, 0, 0};
 int client_width = 0, client_height = 0;
 bool pointer_inside = false;
-int pointer_x = 0, pointer_y = 0;
 int mouse_buttons = 0;
-bool window_failed = false;  // no window or renderer: the demo is asked to end at once
+bool window_failed = false;  // no window or no way to draw into it: the demo is asked to end at once
+bool window_lost = false;    // destroyed by another program: the demo ends as when it is closed
+bool quit_asked = false;     // the window closed or lost, SIGINT or SIGTERM: the demo is asked to end
 int frames_shown = 0;        // counted as the capture tool counts them: one per picture handed over
 
 // Sound: the current loop, in the device's format, read by the audio thread.
@@ -112,20 +132,154 @@ void open_audio() {
 }
 
 void apply_fullscreen() {
-  if (!window) return;
+  if (!window || window_lost) return;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullscreen) SDL_SetWindowSize(window, client_width * scale, client_height * scale);
 }
 
-int default_scale(int width, int height) {
+// The largest whole factor at which a width x height picture and a margin fit the desktop's
+// usable area, at least 1; 0 when the display does not say.
+int fitting_scale(int width, int height, int margin_x, int margin_y) {
   SDL_Rect usable;
-  int s = 2;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && width > 0 && height > 0) {
-    // Comfortably: leave room for the desktop's panels and the window frame.
-    s = std::min((usable.w - 64) / width, (usable.h - 96) / height);
-  }
-  return std::max(2, s);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || width <= 0 || height <= 0) return 0;
+  return std::max(1, std::min((usable.w - margin_x) / width, (usable.h - margin_y) / height));
 }
+
+void choose_scale(int width, int height) {
+  if (!scale) {
+    // Comfortably: leave room for the desktop's panels and the window frame.
+    scale = std::max(2, fitting_scale(width, height, 64, 96));
+    return;
+  }
+  const int fits = fitting_scale(width, height, 0, 0);
+  if (fits && scale > fits) {
+    SDL_Rect usable;
+    SDL_GetDisplayUsableBounds(0, &usable);
+    std::fprintf(stderr, "zelt4027: --scale %d does not fit the display (%d x %d); using %d\n", scale, usable.w,
+                 usable.h, fits);
+    scale = fits;
+  }
+}
+
+// True when the renderer's OpenGL is drawn by the CPU: Mesa's llvmpipe, softpipe or swrast
+// cost several times what the window surface does for the same picture.
+bool software_gl(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  // glGetString(GL_RENDERER) of the renderer's context, which is current.
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(0x1F01) : nullptr;
+  if (!name) return false;
+  const char* text = reinterpret_cast<const char*>(name);
+  return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "swrast");
+}
+
+// Picks how frames reach the window; false when the renderer asked for cannot be made.
+bool open_renderer() {
+  if (renderer_wanted == Renderer::software) return true;
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_wanted == Renderer::accelerated) return renderer != nullptr;
+  if (renderer && software_gl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  return true;
+}
+
+// The window surface path: the picture, enlarged by the largest whole factor that fits
+// (nearest neighbour), centred on black.
+void present_surface(const uint32_t* pixels, int width, int height) {
+  if (!picture || picture->pixels != pixels) {
+    if (picture) SDL_FreeSurface(picture);
+    picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
+                                                 SDL_PIXELFORMAT_RGB888);
+  }
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (!target || !picture) return;
+  const bool fresh = target != painted || target->w != painted_width || target->h != painted_height;
+  if (fresh) {
+    const int factor = std::max(1, std::min(target->w / picture->w, target->h / picture->h));
+    view.w = picture->w * factor;
+    view.h = picture->h * factor;
+    view.x = (target->w - view.w) / 2;
+    view.y = (target->h - view.h) / 2;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    painted = target;
+    painted_width = target->w;
+    painted_height = target->h;
+  }
+  SDL_Rect place = view;
+  SDL_BlitScaled(picture, nullptr, target, &place);
+  if (fresh)
+    SDL_UpdateWindowSurface(window);
+  else
+    SDL_UpdateWindowSurfaceRects(window, &place, 1);
+}
+
+void clear_window() {
+  if (renderer) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    return;
+  }
+  if (SDL_Surface* target = SDL_GetWindowSurface(window)) {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
+  }
+  painted = nullptr;
+}
+
+// The pointer in client pixels, from where it is in the window now: the picture's place may
+// have changed since the pointer last moved.
+void pointer_in_client(int* x, int* y) {
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  float fx = static_cast<float>(wx), fy = static_cast<float>(wy);
+  if (renderer) {
+    SDL_RenderWindowToLogical(renderer, wx, wy, &fx, &fy);
+  } else if (view.w && client_width) {
+    const float factor = static_cast<float>(view.w / client_width);
+    fx = (fx - static_cast<float>(view.x)) / factor;
+    fy = (fy - static_cast<float>(view.y)) / factor;
+  }
+  *x = static_cast<int>(std::floor(fx));
+  *y = static_cast<int>(std::floor(fy));
+}
+
+#ifdef ZELT_X11
+// Another X client may destroy the window. Its DestroyNotify, or the first X error that names
+// it, counts as losing it; from then on X errors (of requests SDL still makes for it) are
+// ignored, instead of ending the program through Xlib's default handler.
+Display* x_display = nullptr;
+Window x_window = 0;
+XErrorHandler x_errors_before = nullptr;
+
+int x_error(Display* display, XErrorEvent* error) {
+  if (window_lost || error->resourceid == x_window) {
+    window_lost = true;
+    return 0;
+  }
+  return x_errors_before ? x_errors_before(display, error) : 0;
+}
+
+void watch_x_window() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  x_display = info.info.x11.display;
+  x_window = info.info.x11.window;
+  x_errors_before = XSetErrorHandler(x_error);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool destroys_window(const SDL_SysWMmsg* msg) {
+  return msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify &&
+         msg->msg.x11.event.xdestroywindow.window == x_window;
+}
+#endif
 
 // Host callbacks.
 
@@ -137,7 +291,11 @@ void present(const uint32_t* pixels, int width, int height) {
   // Input arrives while frames are shown without any message pump (the soundtrack
   // composition): like Windows, keep it queued and keep the window responsive.
   pump();
-  if (!renderer || !texture || width != client_width || height != client_height) return;
+  if (!window || window_lost || width != client_width || height != client_height) return;
+  if (!renderer) {
+    present_surface(pixels, width, height);
+    return;
+  }
   SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -150,38 +308,38 @@ void window_changed(HWND, const char* title, int width, int height, bool visible
     if (window) SDL_HideWindow(window);
     return;
   }
-  if (!scale) scale = default_scale(width, height);
   if (!window) {
+    choose_scale(width, height);
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (window) {
-      renderer = SDL_CreateRenderer(window, -1, 0);
-      if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer) {
-      std::fprintf(stderr, "zelt4027: cannot %s: %s\n", window ? "draw into the window" : "open a window",
+    if (!window || !open_renderer()) {
+      std::fprintf(stderr, "zelt4027: cannot %s: %s\n", window ? "draw into the window with OpenGL" : "open a window",
                    SDL_GetError());
       window_failed = true;
       PostQuitMessage(2);
       return;
     }
+#ifdef ZELT_X11
+    watch_x_window();
+#endif
   }
+  if (window_lost) return;
   if (width != client_width || height != client_height) {
     client_width = width;
     client_height = height;
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    SDL_RenderSetLogicalSize(renderer, width, height);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    if (renderer) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      SDL_RenderSetLogicalSize(renderer, width, height);
+      SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    }
     SDL_SetWindowSize(window, width * scale, height * scale);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   SDL_SetWindowTitle(window, title);
   SDL_ShowWindow(window);
   if (fullscreen) apply_fullscreen();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+  clear_window();
 }
 
 // Saves the demo's picture on screen (its own pixels, not the scaled window) as
@@ -259,13 +417,26 @@ UINT virtual_key(SDL_Keycode key) {
   }
 }
 
+// Closing the window, losing it, SIGINT and SIGTERM (which SDL turns into SDL_QUIT) end the
+// demo as closing its window does on Windows, and cut short the pause it may be in.
+void ask_quit() {
+  if (quit_asked) return;
+  quit_asked = true;
+  winapi_post_close();
+}
+
 void pump() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: winapi_post_close(); break;
+      case SDL_QUIT: ask_quit(); break;
+#ifdef ZELT_X11
+      case SDL_SYSWMEVENT:
+        if (destroys_window(e.syswm.msg)) window_lost = true;
+        break;
+#endif
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) winapi_post_close();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) ask_quit();
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_inside = false;
         if (e.window.event == SDL_WINDOWEVENT_ENTER) pointer_inside = true;
         break;
@@ -286,11 +457,7 @@ void pump() {
         if (const UINT vk = virtual_key(key)) winapi_post_key(vk, alt);
         break;
       }
-      case SDL_MOUSEMOTION:
-        pointer_inside = true;
-        pointer_x = e.motion.x;
-        pointer_y = e.motion.y;
-        break;
+      case SDL_MOUSEMOTION: pointer_inside = true; break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
@@ -303,6 +470,7 @@ void pump() {
       default: break;
     }
   }
+  if (window_lost) ask_quit();
 }
 
 DWORD ticks() { return SDL_GetTicks(); }
@@ -312,7 +480,7 @@ void sleep(DWORD ms) {
   for (;;) {
     pump();
     const Uint32 gone = SDL_GetTicks() - start;
-    if (gone >= ms) return;
+    if (gone >= ms || quit_asked) return;
     SDL_Delay(std::min<Uint32>(ms - gone, 10));
   }
 }
@@ -367,8 +535,7 @@ void play(const WINAPI_SOUND& s) {
 }
 
 bool pointer(int* x, int* y) {
-  *x = pointer_x;
-  *y = pointer_y;
+  pointer_in_client(x, y);
   return pointer_inside && window != nullptr;
 }
 
@@ -404,6 +571,16 @@ int parse(int argc, char** argv) {
       const long v = i + 1 < argc ? std::strtol(argv[++i], &end, 10) : 0;
       if (!end || *end || v < 1 || v > 32) return bad_usage("--scale needs a whole number from 1 to 32");
       scale = static_cast<int>(v);
+    } else if (a == "--renderer") {
+      const std::string how = i + 1 < argc ? argv[++i] : "";
+      if (how == "auto")
+        renderer_wanted = Renderer::automatic;
+      else if (how == "software")
+        renderer_wanted = Renderer::software;
+      else if (how == "accelerated")
+        renderer_wanted = Renderer::accelerated;
+      else
+        return bad_usage("--renderer needs auto, software or accelerated");
     } else if (a == "--start") {
       first_frame = i + 1 < argc ? demo_part_frame(argv[++i]) : 0;
       if (!first_frame)
@@ -424,6 +601,8 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_APP_NAME, "ZELT4027");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface is the X server's own image, not a texture drawn through OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   setenv("SDL_VIDEO_X11_WMCLASS", "ZELT4027", 0);
   if (quietly([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) != 0) {
@@ -444,6 +623,11 @@ int main(int argc, char** argv) {
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   if (audio) SDL_CloseAudioDevice(audio);
+  if (window) SDL_DestroyWindow(window);
+#ifdef ZELT_X11
+  // The errors of tearing down a lost window arrive while the handler is still ours.
+  if (x_display) XSync(x_display, False);
+#endif
   SDL_Quit();
   return window_failed ? 2 : 0;
 }
