@@ -10,6 +10,7 @@
 #include "core/wrap.h"
 
 const INFO music_info = {{"MUSIC   ", nullptr, info_author, "C       ", "CODE    "}};
+const unsigned char music_debug = 0;
 
 void music_error() {
   if (music_debug) std::fputs("MUSIC ERROR\n", stdout);

@@ -18,7 +18,7 @@ struct MUSIC {
 };
 
 extern const INFO music_info;
-const unsigned char music_debug = 0;
+extern const unsigned char music_debug;
 
 // step 0, period 300, a silent 44 100-item output, an empty bank; null when memory runs out.
 MUSIC* music_new();

@@ -5,6 +5,8 @@
 
 #include "core/sample.h"
 
+const unsigned char sam_debug = 0;
+
 void sam_error() {
   if (sam_debug) std::fputs("SAM error.\n", stdout);
 }

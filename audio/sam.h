@@ -24,7 +24,7 @@ struct SAM {
   int32_t loop_end;
 };
 
-const unsigned char sam_debug = 0;
+extern const unsigned char sam_debug;
 
 // Zero-filled record; when memory runs out the program ends with exit code -1.
 SAM* sam_new();

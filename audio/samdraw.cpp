@@ -11,6 +11,7 @@
 #include "gfx/imgfx.h"
 
 const INFO samdraw_info = {{"SAMDRAW ", nullptr, info_author, "C       ", "CODE    "}};
+const unsigned char samdraw_debug = 0;
 
 void samdraw_error() {
   if (samdraw_debug) std::fputs("SAMDRAW error.\n", stdout);

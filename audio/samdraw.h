@@ -19,7 +19,7 @@ struct SAMDRAW {
 };
 
 extern const INFO samdraw_info;
-const unsigned char samdraw_debug = 0;
+extern const unsigned char samdraw_debug;
 
 // A record with the default colours; when memory runs out the program ends with exit code -1.
 SAMDRAW* samdraw_new();

@@ -8,6 +8,7 @@
 #include "core/wrap.h"
 
 const INFO sound_info = {{"SOUND   ", nullptr, info_author, "C       ", "CODE    "}};
+const unsigned char sound_debug = 0;
 
 void sound_error() {
   if (sound_debug) std::fputs("SOUND Error.\n", stdout);

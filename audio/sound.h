@@ -8,7 +8,7 @@
 struct SAMPLE;
 
 extern const INFO sound_info;
-const unsigned char sound_debug = 0;
+extern const unsigned char sound_debug;
 
 // Items per second, and one cycle of the sine phase (15 fractional bits).
 inline constexpr int32_t sound_rate = 44100;

@@ -7,29 +7,26 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <string>
 
+#include "demo/parts.h"
+
 namespace {
 
-// Shown frames of the start-up and of one cycle (fade-outs included).
-constexpr int startup_frames = 98;
-constexpr int cycle_frames = 5 * 32 + 750 + 750 + 900 + 750 + 1000;
-constexpr double cycle_seconds = (750 + 750 + 900 + 750 + 1000) / 50.0;
+// The virtual seconds of a cycle's part frames at 50 frames a second (the fade-outs take none).
+const double cycle_seconds = [] {
+  int frames = 0;
+  for (const DEMO_PART& part : demo_parts) frames += part.frames;
+  return frames / 50.0;
+}();
+// Shown frames of a cycle after the start-up.
+const int cycle_frames = demo_cycle_frames() - demo_startup_frames;
 
+// ZELT_CAPTURE names the tool; otherwise it is the one of this build tree.
 std::string capture_tool() {
   if (const char* env = std::getenv("ZELT_CAPTURE")) return env;
-  char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
-  dir = dir.substr(0, dir.rfind('/'));
-  for (const char* candidate :
-       {"/../zelt4027-capture", "/../hosts/zelt4027-capture", "/../hosts/headless/zelt4027-capture"}) {
-    const std::string path = dir + candidate;
-    if (access(path.c_str(), X_OK) == 0) return path;
-  }
-  return "zelt4027-capture";
+  return ZELT_CAPTURE_TOOL;
 }
 
 struct Run {
@@ -60,7 +57,7 @@ Run run_capture(int frames) {
 void capture_cycle(benchmark::State& state) {
   Run run{};
   for (auto _ : state) {
-    run = run_capture(startup_frames + cycle_frames);
+    run = run_capture(demo_cycle_frames());
     if (!run.ok) {
       state.SkipWithError("zelt4027-capture failed (set ZELT_CAPTURE to its path)");
       return;
@@ -75,8 +72,8 @@ BENCHMARK(capture_cycle)->UseManualTime()->Iterations(3)->Unit(benchmark::kMilli
 void capture_memory(benchmark::State& state) {
   Run one{}, three{};
   for (auto _ : state) {
-    one = run_capture(startup_frames + cycle_frames);
-    three = run_capture(startup_frames + 3 * cycle_frames);
+    one = run_capture(demo_cycle_frames());
+    three = run_capture(demo_cycle_frames() + 2 * cycle_frames);
     if (!one.ok || !three.ok) {
       state.SkipWithError("zelt4027-capture failed (set ZELT_CAPTURE to its path)");
       return;

@@ -24,8 +24,8 @@ void on_frame(int, const uint32_t*, int, int, uint32_t) {
   if (show_count < max_shows) shows[show_count++] = Clock::now();
   // Part starts choose their own passes; the benchmark overrides them from the first
   // shown frame on, which precedes the frame loop.
-  glare_on = effects ? 1 : 0;
-  blur_on = effects ? 1 : 0;
+  demo_switches.glare_on = effects ? 1 : 0;
+  demo_switches.blur_on = effects ? 1 : 0;
 }
 
 const HEADLESS_LISTENER listener = {on_frame, nullptr, nullptr, nullptr, nullptr, nullptr};

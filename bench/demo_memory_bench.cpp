@@ -12,20 +12,6 @@
 
 namespace {
 
-DWORD now = 0;
-void present(const uint32_t*, int, int) {}
-void window(HWND, const char*, int, int, bool) {}
-void pump() {}
-DWORD ticks() { return now; }
-void sleep(DWORD ms) { now += ms; }
-void play(const WINAPI_SOUND&) {}
-void stop() {}
-bool pointer(int*, int*) { return false; }
-int buttons() { return 0; }
-void cursor(bool) {}
-void wait(DWORD) {}
-const WINAPI_HOST quiet_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
-
 // Peak and current resident set of this process, in KiB.
 void resident(long* peak, long* current) {
   *peak = *current = 0;
@@ -42,7 +28,7 @@ void resident(long* peak, long* current) {
 void demo_cycles(benchmark::State& state) {
   long peak[4] = {}, current[4] = {};
   for (auto _ : state) {
-    winapi_start(&quiet_host);
+    winapi_start(nullptr);  // the silent host
     winmain_register(nullptr);
     demo_startup();
     resident(&peak[0], &current[0]);

@@ -45,7 +45,7 @@ License: Expat
 
 # Manual pages and changelog, compressed as Debian keeps them.
 set(compressed "")
-foreach(page hosts/sdl/zelt4027.1 hosts/headless/zelt4027-capture.1)
+foreach(page hosts/sdl/zelt4027.1 hosts/capture/zelt4027-capture.1)
   get_filename_component(name "${page}" NAME)
   configure_file("${page}.in" "${PROJECT_BINARY_DIR}/package/${name}" @ONLY)
   list(APPEND compressed "${PROJECT_BINARY_DIR}/package/${name}")

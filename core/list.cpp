@@ -4,8 +4,7 @@
 #include <cstdlib>
 
 const INFO list_info = {{"LIST    ", nullptr, info_author, "C       ", "CODE    "}};
-
-static const unsigned char list_debug = 0;
+const unsigned char list_debug = 0;
 
 void list_error() {
   if (list_debug) std::fputs("LIST error\n", stdout);

@@ -10,6 +10,7 @@ struct LIST {
 };
 
 extern const INFO list_info;
+extern const unsigned char list_debug;
 
 LIST* list_new();                          // capacity 2, count 0; null when memory runs out
 void list_free(LIST** owner);              // frees the array and the record, not the items

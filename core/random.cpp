@@ -4,8 +4,7 @@
 #include <cstdio>
 
 const INFO random_info = {{"RANDOM  ", "20140418", info_author, "C       ", "CODE    "}};
-
-static const unsigned char random_debug = 0;
+const unsigned char random_debug = 0;
 
 static uint32_t random_state = 1;
 

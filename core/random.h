@@ -3,6 +3,7 @@
 #include "core/info.h"
 
 extern const INFO random_info;
+extern const unsigned char random_debug;
 
 void random_seed(unsigned seed);
 int random_raw();  // 0..32767

@@ -7,8 +7,7 @@
 #include "core/wrap.h"
 
 const INFO sample_info = {{"SAMPLE  ", nullptr, info_author, "C       ", "CODE    "}};
-
-static const unsigned char sample_debug = 0;
+const unsigned char sample_debug = 0;
 
 void sample_error() {
   if (sample_debug) std::fputs("SAMPLE error\n", stdout);

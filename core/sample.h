@@ -11,6 +11,7 @@ struct SAMPLE {
 };
 
 extern const INFO sample_info;
+extern const unsigned char sample_debug;
 
 SAMPLE* sample_new();  // count 0, capacity 32
 void sample_free(SAMPLE** owner);

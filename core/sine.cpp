@@ -3,8 +3,7 @@
 #include <cstdio>
 
 const INFO sine_info = {{"SINE    ", "20140725", info_author, "C       ", "CODE    "}};
-
-static const unsigned char sine_debug = 0;
+const unsigned char sine_debug = 0;
 
 void sine_error() {
   if (sine_debug) std::fputs("SINE error\n", stdout);

@@ -5,6 +5,7 @@
 #include "core/info.h"
 
 extern const INFO sine_info;
+extern const unsigned char sine_debug;
 
 inline constexpr int32_t sine_mask = 1023;
 inline constexpr int32_t sine_length = 1024;

@@ -17,6 +17,7 @@ struct LFONT;
 struct SAMPLE;
 struct LOGOFLY;
 struct MUSIC;
+struct RASTER;
 
 extern const INFO demo_info;
 
@@ -24,40 +25,56 @@ extern const INFO demo_info;
 inline constexpr int screen_width = 256;
 inline constexpr int screen_height = 256;
 
-// Images and platform records, created by start-up and kept for the whole run.
-extern IMG* screen;  // every part and layer draws into it
-extern IMG* work_a;  // compositing work images
-extern IMG* work_b;
-extern WINDPY* display;
-extern WINKBD* keyboard;
-extern WINSND* playback;  // the looping sound output
-extern WINPTR* pointer;
-extern MOUSE* mouse;
-extern FPS* fps;
-
 // Switches and settings of the frame loop (keys change them, part starts override some).
-extern unsigned char control;      // bit 0: quit requested; bit 1: skip to the next part
-extern unsigned char scroller_on;  // key 1, initially 1
-extern unsigned char rasters_on;   // key 4, initially 1
-extern unsigned char fps_shown;    // bit 0: frame-rate text (key 8), initially 0
-extern unsigned char blur_on;      // key B, initially 0
-extern unsigned char glare_on;     // key G, initially 0
-extern unsigned char fade_on;      // key F, initially 1
-extern unsigned char white_on;     // key W, initially 0
-extern uint32_t fade_step;         // per-channel fade per frame, initially 0x010101
-extern uint32_t clear_colour;      // colour the screen was last cleared with, initially 0
-extern unsigned char paused;       // key P, initially 0
-extern unsigned char muted;        // key O, initially 0
+struct DEMO_SWITCHES {
+  unsigned char control;      // demo_quit and demo_skip bits
+  unsigned char scroller_on;  // key 1
+  unsigned char rasters_on;   // key 4
+  unsigned char fps_shown;    // bit 0: frame-rate text (key 8)
+  unsigned char blur_on;      // key B
+  unsigned char glare_on;     // key G
+  unsigned char fade_on;      // key F
+  unsigned char white_on;     // key W
+  uint32_t fade_step;         // per-channel fade per frame
+  uint32_t clear_colour;      // colour the screen was last cleared with
+  unsigned char paused;       // key P
+  unsigned char muted;        // key O
+};
 
-// Pens, palette, pictures and the flying logo of start-up.
-extern FONT* bitmap_pen;       // 16 x 16 cells of the font sheet
-extern LFONT* wire_pen;        // line font, advance 16 x 16; also the logo's pen
-extern LFONT* icon_pen;        // line icons, advance 16 x 16
-extern SAMPLE* hue_palette;    // 1536 saturated colours in six ramps
-extern IMG* logo_picture;      // 128 x 64 colour logo
-extern IMG* letter_images[4];  // 64 x 128 each, one big letter in 0xFFFFFF on 0
-extern LOGOFLY* logo;          // the flying "ZELT"
-extern MUSIC* music;           // the pattern bank and its output second
+// Bits of DEMO_SWITCHES::control.
+inline constexpr unsigned char demo_quit = 1;  // ESC, a destroyed window or a quit message: the demo ends
+inline constexpr unsigned char demo_skip = 2;  // SPACE: the current part ends after this frame
+
+// Images, platform records, pens, pictures and the music, created by start-up and kept for
+// the whole run.
+struct DEMO_SHARED {
+  IMG* screen;  // every part and layer draws into it
+  IMG* work_a;  // compositing work images
+  IMG* work_b;
+  WINDPY* display;
+  WINKBD* keyboard;
+  FPS* fps;
+  WINSND* playback;  // the looping sound output
+  WINPTR* pointer;
+  MOUSE* mouse;
+  FONT* bitmap_pen;       // 16 x 16 cells of the font sheet
+  LFONT* wire_pen;        // line font, advance 16 x 16; also the logo's pen
+  LFONT* icon_pen;        // line icons, advance 16 x 16
+  SAMPLE* hue_palette;    // 1536 saturated colours in six ramps
+  IMG* logo_picture;      // 128 x 64 colour logo
+  IMG* letter_images[4];  // 64 x 128 each, one big letter in 0xFFFFFF on 0
+  LOGOFLY* logo;          // the flying "ZELT"
+  MUSIC* music;           // the pattern bank and its output second
+  RASTER* spare_raster;   // made at start-up and never drawn; its creation takes one random number
+};
+
+extern DEMO_SWITCHES demo_switches;
+extern DEMO_SHARED demo_shared;
+
+// Frees every shared object and what the parts and layers made on first use, sets the
+// switches to their initial values and the generator to its unseeded state: the next
+// start-up runs as the first one in the process. Start-up calls it first.
+void demo_reset();
 
 // Start-up, then parts A to E over and over; returns when the demo ends (ESC, the window
 // destroyed, or a quit message).

@@ -4,7 +4,7 @@
 struct WINKBD;
 
 // Takes the key read into the keyboard record, lets one window message through,
-// clears the key and acts on it. ESC, a destroyed window or a quit message set control bit 0:
+// clears the key and acts on it. ESC, a destroyed window or a quit message set demo_quit:
 // the demo ends.
 void demo_handle_key(WINKBD* keyboard);
 // While paused: wait for a message, read and handle keys, drawing nothing.

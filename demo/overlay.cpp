@@ -43,15 +43,26 @@ const int palette_size = 1536;
 
 }  // namespace
 
+void overlay_reset() {
+  if (strip) img_free(&strip);
+  if (scroller) scroll_free(&scroller);
+  if (wave) disty_free(&wave);
+  if (background) raster_free(&background);
+  if (bar_colours) sample_free(&bar_colours);
+  if (bars) raster_free(&bars);
+  // The bar count and spacing are chosen by every bars init before the bars can be drawn.
+  bar_phase = 0;
+}
+
 void demo_scroller_init() {
   if (!strip) {
     strip = img_new();
     img_resize(strip, 288, 16);
   }
-  if (bitmap_pen) bitmap_pen->target = strip;
+  if (demo_shared.bitmap_pen) demo_shared.bitmap_pen->target = strip;
   if (!scroller) {
     scroller = scroll_new();
-    scroll_set(scroller, reinterpret_cast<const char*>(asset_scroll_text_txt), bitmap_pen, strip);
+    scroll_set(scroller, reinterpret_cast<const char*>(asset_scroll_text_txt), demo_shared.bitmap_pen, strip);
     if (scroller) scroller->speed = 4;
   }
   if (!wave) {
@@ -74,10 +85,10 @@ void demo_scroller_draw() {
   scroll_step(scroller);
   scroll_draw(scroller);
   if (wave) {
-    disty_draw(wave, screen);
+    disty_draw(wave, demo_shared.screen);
     disty_step(wave);
   } else {
-    img_blit(strip, screen, 0, 0, 0, 176, 256, 16);
+    img_blit(strip, demo_shared.screen, 0, 0, 0, 176, 256, 16);
   }
 }
 
@@ -88,7 +99,7 @@ void demo_rasters_init() {
     if (background && background->colours) {
       for (int i = 0; i < palette_size; i += 16) {
         for (int j = 0; j < 16; j++) {
-          const uint32_t hue = static_cast<uint32_t>(sample_get(hue_palette, (j + 4 * i) % palette_size));
+          const uint32_t hue = static_cast<uint32_t>(sample_get(demo_shared.hue_palette, (j + 4 * i) % palette_size));
           background->colours[i + j] = rgb_average(shade[j], hue);
         }
       }
@@ -100,7 +111,7 @@ void demo_rasters_init() {
 void demo_rasters_draw() {
   if (!background) return;
   raster_step(background);
-  raster_draw(background, screen);
+  raster_draw(background, demo_shared.screen);
 }
 
 void demo_bars_init() {
@@ -108,7 +119,7 @@ void demo_bars_init() {
     bar_colours = sample_new();
     for (int i = 0; i < palette_size; i += bar_height) {
       for (int j = 0; j < bar_height; j++) {
-        const uint32_t hue = static_cast<uint32_t>(sample_get(hue_palette, i + j));
+        const uint32_t hue = static_cast<uint32_t>(sample_get(demo_shared.hue_palette, i + j));
         sample_push(bar_colours, static_cast<int32_t>(rgb_average(shade[j], hue)));
       }
     }
@@ -135,25 +146,27 @@ void demo_bars_draw() {
       bars->colours[row] = static_cast<uint32_t>(sample_get(bar_colours, (i * 10 * bar_height + j) % palette_size));
     }
   }
-  raster_draw(bars, screen);
+  raster_draw(bars, demo_shared.screen);
 }
 
 void demo_pointer() {
-  winptr_read(pointer);
-  mouse_update(mouse);
-  mouse_draw(mouse);
+  winptr_read(demo_shared.pointer);
+  mouse_update(demo_shared.mouse);
+  mouse_draw(demo_shared.mouse);
 }
 
 void demo_draw_fps() {
-  if (!(fps_shown & 1) || !wire_pen || !fps) return;
-  wire_pen->scale->x = 1;
-  wire_pen->scale->y = 1;
-  wire_pen->angle = 0;
-  wire_pen->position->x = 0;
-  wire_pen->position->y = 0;
-  wire_pen->target = screen;
-  lfont_put_hex8(wire_pen, static_cast<unsigned>(fps->shown) & 0xFF);
-  wire_pen->position->x = 0;
-  wire_pen->position->y = 16;
-  lfont_put_hex32(wire_pen, fps->frames);
+  LFONT* pen = demo_shared.wire_pen;
+  const FPS* fps = demo_shared.fps;
+  if (!(demo_switches.fps_shown & 1) || !pen || !fps) return;
+  pen->scale->x = 1;
+  pen->scale->y = 1;
+  pen->angle = 0;
+  pen->position->x = 0;
+  pen->position->y = 0;
+  pen->target = demo_shared.screen;
+  lfont_put_hex8(pen, static_cast<unsigned>(fps->shown) & 0xFF);
+  pen->position->x = 0;
+  pen->position->y = 16;
+  lfont_put_hex32(pen, fps->frames);
 }

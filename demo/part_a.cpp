@@ -25,7 +25,7 @@ RASTER* part_a_spare_raster = nullptr;
 
 namespace {
 
-const LIST* icon_list() { return icon_pen ? icon_pen->glyphs : nullptr; }
+const LIST* icon_list() { return demo_shared.icon_pen ? demo_shared.icon_pen->glyphs : nullptr; }
 
 // rnd() mod the number of icons; the draw is made even when there are none.
 int random_icon() {
@@ -73,17 +73,17 @@ void part_a_init() {
 
   demo_rasters_init();
 
-  fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x20) * 0x010101u;
-  blur_on = 0;
-  glare_on = 0;
-  fade_on = 1;
-  rasters_on = 0;
+  demo_switches.fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x20) * 0x010101u;
+  demo_switches.blur_on = 0;
+  demo_switches.glare_on = 0;
+  demo_switches.fade_on = 1;
+  demo_switches.rasters_on = 0;
   if (rnd() & 1) {
-    white_on = 1;
-    fade_on = 0;
+    demo_switches.white_on = 1;
+    demo_switches.fade_on = 0;
   } else {
-    white_on = 0;
-    fade_on = 1;
+    demo_switches.white_on = 0;
+    demo_switches.fade_on = 1;
   }
 
   part_a_swarm_index = random_icon();
@@ -93,7 +93,7 @@ void part_a_init() {
 }
 
 void part_a_swarm() {
-  LFONT* pen = icon_pen;
+  LFONT* pen = demo_shared.icon_pen;
   if (!pen || !pen->advance || !pen->scale || !pen->position) return;
   pen->character = part_a_swarm_index;
   const int ax = pen->advance->x;
@@ -116,8 +116,8 @@ void part_a_trail() {
   const SINELINE* pos = part_a_position_path;
   const SINELINE* size = part_a_size_path;
   OBJ2D* clone = part_a_trail_clone;
-  if (!fps || !pos || !size || !pos->points || !size->points || !clone || !part_a_trail_icon) return;
-  const int32_t f = fps->frames;
+  if (!demo_shared.fps || !pos || !size || !pos->points || !size->points || !clone || !part_a_trail_icon) return;
+  const int32_t f = demo_shared.fps->frames;
   // A frame counter beyond 2^30 would wrap 2f negative: keep the index in the table.
   int32_t phase = wrap_mul(2, f) % 1023;
   if (phase < 0) phase += 1023;
@@ -126,7 +126,7 @@ void part_a_trail() {
   for (int i = n; i >= 1; i--) {
     if (i >= pos->count || i >= size->count) continue;
     obj2d_copy(part_a_trail_icon, clone);
-    obj2d_set_colour(clone, static_cast<uint32_t>(sample_get(hue_palette, palette_index(f, i))));
+    obj2d_set_colour(clone, static_cast<uint32_t>(sample_get(demo_shared.hue_palette, palette_index(f, i))));
     const int sx = size->points[2 * i] + 1;
     clone->angle = wrap_mul(wrap_add(f, i), 16);
     clone->scale->x = sx;
@@ -141,7 +141,7 @@ void part_a_trail() {
     clone->position->x = pos->points[2 * i] - 32;
     clone->position->y = pos->points[2 * i + 1] - 32;
     obj2d_apply(clone);
-    obj2d_draw_plain(clone, screen);
+    obj2d_draw_plain(clone, demo_shared.screen);
   }
 }
 
@@ -154,13 +154,13 @@ void part_a_exit() {
 }
 
 void part_a_frame(int) {
-  if (rasters_on) demo_bars_draw();
+  if (demo_switches.rasters_on) demo_bars_draw();
   part_a_swarm();
   sineline_step(part_a_position_path);
   sineline_step(part_a_size_path);
   part_a_trail();
   demo_pointer();
   demo_draw_fps();
-  logofly_draw(logo);
-  logofly_step(logo);
+  logofly_draw(demo_shared.logo);
+  logofly_step(demo_shared.logo);
 }

@@ -12,7 +12,7 @@
 
 IMG* part_b_trail = nullptr;
 SAMPLE* part_b_strands = nullptr;
-int32_t part_b_strands_in_use = 16;
+int32_t part_b_strands_in_use = part_b_initial_strands;
 int32_t part_b_mode = 0;
 int32_t part_b_picture_phase = 0;
 const IMG* part_b_picture_seen = nullptr;
@@ -32,6 +32,15 @@ int strands_drawn() {
 }
 
 }  // namespace
+
+void part_b_reset() {
+  if (part_b_trail) img_free(&part_b_trail);
+  if (part_b_strands) sample_free(&part_b_strands);
+  part_b_strands_in_use = part_b_initial_strands;
+  part_b_mode = 0;
+  part_b_picture_phase = 0;
+  part_b_picture_seen = nullptr;
+}
 
 void part_b_strands_init() {
   if (!part_b_strands) part_b_strands = sample_new();
@@ -68,7 +77,7 @@ void part_b_strands_step() {
 
 void part_b_draw_column() {
   const int x = screen_width - 1;
-  imgfx_vline(part_b_trail, x, 0, screen_height - 1, white_on ? 0xFFFFFFu : 0u);
+  imgfx_vline(part_b_trail, x, 0, screen_height - 1, demo_switches.white_on ? 0xFFFFFFu : 0u);
   const int n = strands_drawn();
   for (int k = 0; k < n; k++) {
     const int y1 = end_row(k, part_b_base_1, part_b_amplitude_1, part_b_phase_1);
@@ -92,7 +101,7 @@ void part_b_draw_column_add() {
 }
 
 void part_b_draw_picture() {
-  IMG* p = logo_picture;
+  IMG* p = demo_shared.logo_picture;
   if (!part_b_picture_seen) {
     part_b_picture_seen = p;
     return;
@@ -100,15 +109,15 @@ void part_b_draw_picture() {
   if (!p) return;
   p->x = (screen_width - p->width) / 2;
   p->y = (screen_height - p->height) / 2 + ((sine_table[part_b_picture_phase & sine_mask] * 128) >> 16);
-  img_draw(p, screen);
+  img_draw(p, demo_shared.screen);
 }
 
 void part_b_init() {
-  fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x40) * 0x010101u;
-  blur_on = 0;
-  glare_on = 0;
-  fade_on = 0;
-  white_on = 1;
+  demo_switches.fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x40) * 0x010101u;
+  demo_switches.blur_on = 0;
+  demo_switches.glare_on = 0;
+  demo_switches.fade_on = 0;
+  demo_switches.white_on = 1;
   if (!part_b_trail) {
     part_b_trail = img_new();
     img_resize(part_b_trail, screen_width, screen_height);
@@ -116,9 +125,9 @@ void part_b_init() {
   part_b_strands_init();
   demo_scroller_init();
   demo_rasters_init();
-  if (logo) {
-    logo->x = 0;
-    logo->y = 32;
+  if (demo_shared.logo) {
+    demo_shared.logo->x = 0;
+    demo_shared.logo->y = 32;
   }
   demo_music_restart();
 }
@@ -133,12 +142,12 @@ void part_b_frame(int) {
     part_b_draw_column_add();
   }
   for (int i = 0; i < 8; i++) imgfx_shift(part_b_trail, 1, 0);
-  img_copy(part_b_trail, screen);
-  if (scroller_on) demo_scroller_draw();
+  img_copy(part_b_trail, demo_shared.screen);
+  if (demo_switches.scroller_on) demo_scroller_draw();
   part_b_picture_phase = (part_b_picture_phase + 20) & sine_mask;
   part_b_draw_picture();
   demo_pointer();
   demo_draw_fps();
-  logofly_draw(logo);
-  logofly_step(logo);
+  logofly_draw(demo_shared.logo);
+  logofly_step(demo_shared.logo);
 }

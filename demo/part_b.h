@@ -7,6 +7,8 @@
 struct IMG;
 struct SAMPLE;
 
+inline constexpr int32_t part_b_initial_strands = 16;
+
 // Kept for the whole run (created on first use).
 extern IMG* part_b_trail;               // the flowing landscape, never cleared
 extern SAMPLE* part_b_strands;          // 12 items per strand, 64 strands side by side
@@ -35,6 +37,8 @@ enum {
 // in the part, this one included).
 void part_b_frame(int left);
 void part_b_init();
+// Frees the trail and the strands and restores the initial values above.
+void part_b_reset();
 void part_b_exit();
 // New random strands, strand count and mode.
 void part_b_strands_init();

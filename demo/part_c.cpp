@@ -32,7 +32,7 @@ constexpr int32_t bounce_amplitude = 128;
 constexpr int letter_width = 64;
 constexpr int letter_height = 128;
 
-IMG* font_sheet() { return bitmap_pen ? bitmap_pen->picture : nullptr; }
+IMG* font_sheet() { return demo_shared.bitmap_pen ? demo_shared.bitmap_pen->picture : nullptr; }
 
 // Random phase, frame step (rnd mod frame_mod) - frame_mod / 2 and step (rnd mod step_mod) - step_mod / 2.
 void randomise(PART_C_WAVE& w, int frame_mod, int step_mod) {
@@ -58,12 +58,14 @@ void fill_colours(SAMPLE* a, SAMPLE* b, PART_C_WAVE* w, int n, int shift_a, int 
 
 }  // namespace
 
-uint32_t part_c_pal(int32_t v) { return static_cast<uint32_t>(sample_get(hue_palette, ((v % 1536) + 1536) % 1536)); }
+uint32_t part_c_pal(int32_t v) {
+  return static_cast<uint32_t>(sample_get(demo_shared.hue_palette, ((v % 1536) + 1536) % 1536));
+}
 
 void part_c_curtain() {
   fill_colours(part_c_top, part_c_bottom, part_c_curtain_waves, screen_width, 13, 13);
   for (int x = 0; x < screen_width; x++) {
-    imgfx_shade_line(screen, x, 0, static_cast<uint32_t>(sample_get(part_c_top, x)), x, screen_height - 1,
+    imgfx_shade_line(demo_shared.screen, x, 0, static_cast<uint32_t>(sample_get(part_c_top, x)), x, screen_height - 1,
                      static_cast<uint32_t>(sample_get(part_c_bottom, x)));
   }
 }
@@ -85,24 +87,26 @@ void part_c_fill() {
 void part_c_letters() {
   for (int k = 3; k >= 0; k--) {
     part_c_fill();
-    img_and(letter_images[k], part_c_canvas);
+    img_and(demo_shared.letter_images[k], part_c_canvas);
     if (!part_c_canvas) continue;
     part_c_canvas->x = (screen_width - letter_width) * k / 3;
     part_c_canvas->y = (screen_height - letter_height) / 2 -
                        ((sine_table[(part_c_bounce_phase + k * bounce_spacing) & 511] * bounce_amplitude) >> 16);
-    img_draw(part_c_canvas, screen);
+    img_draw(part_c_canvas, demo_shared.screen);
   }
 }
 
+void part_c_reset() { part_c_bounce_phase = 0; }
+
 void part_c_init() {
-  fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x40) * 0x010101u;
+  demo_switches.fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x40) * 0x010101u;
   IMG* sheet = font_sheet();
   img_add_colour(sheet, 0x000030);
   img_sub_colour(sheet, 0x302000);
   img_replace_colour(sheet, 0x000030, 0);
-  blur_on = 0;
-  glare_on = 0;
-  fade_on = 0;
+  demo_switches.blur_on = 0;
+  demo_switches.glare_on = 0;
+  demo_switches.fade_on = 0;
   demo_rasters_init();
 
   part_c_canvas = img_new();
@@ -127,12 +131,12 @@ void part_c_init() {
   randomise(part_c_curtain_waves[2], 32, 12);
   randomise(part_c_curtain_waves[3], 32, 12);
 
-  if (logo) {
-    logo->x = 192;
-    logo->y = 240;
-    logo->phase_speed = 20;
-    logo->spacing = 100;
-    logo->amplitude = 32;
+  if (demo_shared.logo) {
+    demo_shared.logo->x = 192;
+    demo_shared.logo->y = 240;
+    demo_shared.logo->phase_speed = 20;
+    demo_shared.logo->spacing = 100;
+    demo_shared.logo->amplitude = 32;
   }
   demo_scroller_init();
   demo_music_restart();
@@ -153,15 +157,15 @@ void part_c_exit() {
 }
 
 void part_c_frame(int) {
-  if (rasters_on) demo_rasters_draw();
+  if (demo_switches.rasters_on) demo_rasters_draw();
   part_c_curtain();
   part_c_bands();
   part_c_fill();
-  if (scroller_on) demo_scroller_draw();
+  if (demo_switches.scroller_on) demo_scroller_draw();
   demo_pointer();
   part_c_bounce_phase = (part_c_bounce_phase + bounce_step) & 1023;
   part_c_letters();
   demo_draw_fps();
-  logofly_draw(logo);
-  logofly_step(logo);
+  logofly_draw(demo_shared.logo);
+  logofly_step(demo_shared.logo);
 }

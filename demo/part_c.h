@@ -26,6 +26,8 @@ extern RASTER* part_c_band_raster;        // row colours of a letter
 extern IMG* part_c_canvas;                // 64 x 128, the letter being drawn
 // Kept for the whole run: the bounce continues from one showing to the next.
 extern int32_t part_c_bounce_phase;
+// Restarts the bounce; the rest is released by part_c_exit.
+void part_c_reset();
 
 // Palette entry for any integer v: hue_palette[((v mod 1536) + 1536) mod 1536].
 uint32_t part_c_pal(int32_t v);

@@ -47,7 +47,22 @@ void drop_circle(CIRCLE* c) {
   if (!spare_circles || spare_circles->count == before) circle_free(&c);
 }
 
+void free_circles(LIST*& list) {
+  if (!list) return;
+  while (list->count > 0) {
+    CIRCLE* c = static_cast<CIRCLE*>(list_pop(list));
+    if (c) circle_free(&c);
+  }
+  list_free(&list);
+}
+
 }  // namespace
+
+void part_d_reset() {
+  free_circles(part_d_bubble_list);
+  free_circles(spare_circles);
+  if (drawn) circle_free(&drawn);
+}
 
 bool part_d_touches_any(const CIRCLE* circle) {
   if (!part_d_bubble_list) return false;
@@ -64,13 +79,13 @@ void part_d_draw_bubble(const CIRCLE* bubble) {
   if (!t) return;
   circle_copy(bubble, t);
   const int r = bubble->radius;
-  if (clear_colour != 0) t->colour += 0x808080;
-  circle_draw(t, screen);
+  if (demo_switches.clear_colour != 0) t->colour += 0x808080;
+  circle_draw(t, demo_shared.screen);
   t->centre->x -= r >> 1;
   t->centre->y -= r >> 1;
   t->radius = r >> 2;
-  if (clear_colour == 0) t->colour += 0x808080;
-  circle_fill(t, screen);
+  if (demo_switches.clear_colour == 0) t->colour += 0x808080;
+  circle_fill(t, demo_shared.screen);
 }
 
 void part_d_spawn() {
@@ -119,15 +134,15 @@ void part_d_bubbles() {
 }
 
 void part_d_draw_name() {
-  LFONT* pen = wire_pen;
-  if (!pen || !pen->scale || !pen->position || !fps) return;
-  const int32_t f = fps->frames;
+  LFONT* pen = demo_shared.wire_pen;
+  if (!pen || !pen->scale || !pen->position || !demo_shared.fps) return;
+  const int32_t f = demo_shared.fps->frames;
   pen->angle = 0;
   pen->scale->x = 1;
   pen->scale->y = 1;
   pen->position->x = name_x;
   for (int k = 0; k < 4; k++) {
-    lfont_set_colour(pen, static_cast<uint32_t>(sample_get(hue_palette, wrap_add(f, 192 - 64 * k) % 1536)));
+    lfont_set_colour(pen, static_cast<uint32_t>(sample_get(demo_shared.hue_palette, wrap_add(f, 192 - 64 * k) % 1536)));
     pen->position->y = name_y - (sine_table[wrap_add(wrap_mul(17, f), 96 - 32 * k) & (sine_mask >> 1)] >> 10);
     pen->character = static_cast<unsigned char>(name_text[k]);
     lfont_put_char(pen);
@@ -135,12 +150,12 @@ void part_d_draw_name() {
 }
 
 void part_d_init() {
-  fade_step = static_cast<uint32_t>((rnd() & 0x1F) + 0x20) * 0x010101u;
-  blur_on = 0;
-  glare_on = 0;
-  fade_on = 1;
-  rasters_on = 0;
-  white_on = static_cast<unsigned char>(rnd() & 1);
+  demo_switches.fade_step = static_cast<uint32_t>((rnd() & 0x1F) + 0x20) * 0x010101u;
+  demo_switches.blur_on = 0;
+  demo_switches.glare_on = 0;
+  demo_switches.fade_on = 1;
+  demo_switches.rasters_on = 0;
+  demo_switches.white_on = static_cast<unsigned char>(rnd() & 1);
   demo_scroller_init();
   demo_rasters_init();
   demo_music_restart();
@@ -149,9 +164,9 @@ void part_d_init() {
 void part_d_exit() {}
 
 void part_d_frame(int) {
-  if (rasters_on) demo_rasters_draw();
+  if (demo_switches.rasters_on) demo_rasters_draw();
   part_d_bubbles();
-  if (scroller_on) demo_scroller_draw();
+  if (demo_switches.scroller_on) demo_scroller_draw();
   demo_pointer();
   demo_draw_fps();
   part_d_draw_name();

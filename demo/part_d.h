@@ -7,6 +7,8 @@ struct CIRCLE;
 
 // The living bubbles (CIRCLE*, owned through the list); kept for the whole run.
 extern LIST* part_d_bubble_list;
+// Frees every bubble and the circles kept for reuse.
+void part_d_reset();
 
 // One frame's drawing: the part's own steps and the layers over them (left: the frames left
 // in the part, this one included).

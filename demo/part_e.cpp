@@ -12,7 +12,7 @@
 #include "gfx/sineline.h"
 
 LIST* part_e_lines = nullptr;
-int part_e_active = 1;
+int part_e_active = part_e_initial_active;
 IMG* part_e_scratch = nullptr;
 
 namespace {
@@ -22,6 +22,18 @@ constexpr int line_count = 4;
 SINELINE* line(int i) { return static_cast<SINELINE*>(list_get(part_e_lines, i)); }
 
 }  // namespace
+
+void part_e_reset() {
+  if (part_e_lines) {
+    for (int i = 0; i < part_e_lines->count; i++) {
+      SINELINE* s = line(i);
+      if (s) sineline_free(&s);
+    }
+    list_free(&part_e_lines);
+  }
+  if (part_e_scratch) img_free(&part_e_scratch);
+  part_e_active = part_e_initial_active;
+}
 
 void part_e_init() {
   if (!part_e_lines) {
@@ -33,7 +45,7 @@ void part_e_init() {
     SINELINE* s = line(i);
     sineline_set_count(s, screen_width / 2);
     sineline_randomise(s);
-    const int32_t colour = sample_get(hue_palette, rnd() % 1536);
+    const int32_t colour = sample_get(demo_shared.hue_palette, rnd() % 1536);
     if (!s) continue;
     const int x_steps[3] = {5, 11, 17};
     const int y_steps[3] = {7, 13, 19};
@@ -50,31 +62,31 @@ void part_e_init() {
     part_e_scratch = img_new();
     img_resize(part_e_scratch, screen_width, screen_height);
   }
-  fade_step = 0x101010;
-  blur_on = 0;
-  glare_on = 0;
-  fade_on = 0;
-  white_on = static_cast<unsigned char>(rnd() & 1);
+  demo_switches.fade_step = 0x101010;
+  demo_switches.blur_on = 0;
+  demo_switches.glare_on = 0;
+  demo_switches.fade_on = 0;
+  demo_switches.white_on = static_cast<unsigned char>(rnd() & 1);
   demo_scroller_init();
   demo_bars_init();
   demo_music_restart();
 }
 
 void part_e_frame(int left) {
-  if (rasters_on) demo_rasters_draw();
+  if (demo_switches.rasters_on) demo_rasters_draw();
   for (int i = part_e_active - 1; i >= 0; i--) {
     sineline_step(line(i));
-    sineline_draw_ellipses(line(i), screen);
+    sineline_draw_ellipses(line(i), demo_shared.screen);
   }
   // The screen rolls in the part's last eight frames.
   if ((left & 0xF8) == 0) {
     const int dy = (rnd() % 5) * 8 - 16;
     const int dx = (rnd() % 5) * 8 - 16;
-    imgfx_roll(screen, part_e_scratch, dx, dy);
+    imgfx_roll(demo_shared.screen, part_e_scratch, dx, dy);
   }
-  if (scroller_on) demo_scroller_draw();
+  if (demo_switches.scroller_on) demo_scroller_draw();
   demo_pointer();
   demo_draw_fps();
-  logofly_draw(logo);
-  logofly_step(logo);
+  logofly_draw(demo_shared.logo);
+  logofly_step(demo_shared.logo);
 }

@@ -1,5 +1,6 @@
 #include "demo/parts.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "demo/demo.h"
@@ -18,20 +19,29 @@ const DEMO_PART demo_parts[demo_part_count] = {
     {"E", part_e_init, part_e_frame, nullptr, 1000},
 };
 
-int demo_part_first_frame(int part) {
+DEMO_SPAN demo_part_span(int part) {
   int first = demo_startup_frames + 1;
   for (int i = 0; i < part; i++) first += demo_fade_frames + demo_parts[i].frames;
-  return first;
+  return {first, demo_fade_frames + demo_parts[part].frames};
 }
 
-int demo_cycle_frames() { return demo_part_first_frame(demo_part_count) - 1; }
+int demo_cycle_frames() {
+  const DEMO_SPAN last = demo_part_span(demo_part_count - 1);
+  return last.first + last.count - 1;
+}
+
+int demo_cycle_end(int frame) {
+  const long long cycle = demo_cycle_frames() - demo_startup_frames;
+  const long long cycles = std::max(1LL, (frame - demo_startup_frames + cycle - 1) / cycle);
+  return static_cast<int>(demo_startup_frames + cycles * cycle);
+}
 
 int demo_part_frame(const char* text) {
   constexpr long long last = 1000000000;
   if (!text) return 0;
   long long first = 0;  // the part's first frame; 0: a plain frame number
   for (int i = 0; i < demo_part_count; i++) {
-    if (std::toupper(static_cast<unsigned char>(text[0])) == demo_parts[i].name[0]) first = demo_part_first_frame(i);
+    if (std::toupper(static_cast<unsigned char>(text[0])) == demo_parts[i].name[0]) first = demo_part_span(i).first;
   }
   const char* digits = first ? text + 1 : text;
   if (first && !*digits) return static_cast<int>(first);
@@ -48,15 +58,15 @@ int demo_part_frame(const char* text) {
 
 bool parts_end_frame() {
   demo_composite();
-  winkbd_read(keyboard);
-  demo_handle_key(keyboard);
-  if (control & 1) return true;
-  if (control & 2) {
-    control &= static_cast<unsigned char>(~2);
+  winkbd_read(demo_shared.keyboard);
+  demo_handle_key(demo_shared.keyboard);
+  if (demo_switches.control & demo_quit) return true;
+  if (demo_switches.control & demo_skip) {
+    demo_switches.control &= static_cast<unsigned char>(~demo_skip);
     return true;
   }
-  fps_measure(fps);
-  fps_wait(fps);
+  fps_measure(demo_shared.fps);
+  fps_wait(demo_shared.fps);
   return false;
 }
 
@@ -64,7 +74,7 @@ void parts_run(const DEMO_PART& part) {
   part.start();
   demo_fade_out();
   for (int left = part.frames; left >= 1; left--) {
-    fps_start(fps);
+    fps_start(demo_shared.fps);
     part.frame(left);
     if (parts_end_frame()) break;
   }

@@ -19,10 +19,19 @@ extern const DEMO_PART demo_parts[demo_part_count];
 inline constexpr int demo_startup_frames = 1 + 96 + 1;
 inline constexpr int demo_fade_frames = 32;
 
-// Shown-frame number (from 1) of the first frame of part `part`'s fade-out in the first cycle,
-// and the length of a cycle; a run without skips repeats the cycle after start-up.
-int demo_part_first_frame(int part);
+// A stretch of shown frames: the number of its first (from 1) and how many it has.
+struct DEMO_SPAN {
+  int first;
+  int count;
+};
+
+inline constexpr DEMO_SPAN demo_startup_span = {1, demo_startup_frames};
+// Part `part` in the first cycle, from the first frame of its fade-out to its last frame.
+DEMO_SPAN demo_part_span(int part);
+// The last shown frame of the first cycle; a run without skips repeats the cycle after start-up.
 int demo_cycle_frames();
+// The last shown frame of the cycle that shown frame `frame` is in (start-up counts to the first).
+int demo_cycle_end(int frame);
 // The shown-frame number that `text` names: a frame number from 1, or a part's letter (A to E, either
 // case) for the first frame of its fade-out in the first cycle, with the cycle's number after it
 // for a later cycle ("B2": part B of the second cycle). 0 when it names no frame up to 1 000 000 000.

@@ -28,23 +28,23 @@ void show_pattern(SAMPLE* p) {
   }
   samdraw_draw(shown_draw);
   samdraw_draw_peaks(shown_draw);
-  windpy_show(display, screen);
+  windpy_show(demo_shared.display, demo_shared.screen);
 }
 
 }  // namespace
 
 void demo_build_soundtrack() {
-  music = music_new();
-  if (music) music->period = 1;
+  demo_shared.music = music_new();
+  if (demo_shared.music) demo_shared.music->period = 1;
   shown_sam = sam_new();
   shown_draw = samdraw_new();
   if (shown_draw) {
-    shown_draw->target = screen;
+    shown_draw->target = demo_shared.screen;
     shown_draw->background = 0x000080;
     shown_draw->wave = 0xFFFFFF;
     shown_draw->marker = 0xF00000;
   }
-  bank_compose(music, show_pattern);
+  bank_compose(demo_shared.music, show_pattern);
 
   // The display's helpers are not used again; the bank keeps the patterns.
   samdraw_free(&shown_draw);
@@ -55,7 +55,9 @@ void demo_build_soundtrack() {
 }
 
 void demo_music_restart() {
-  if (muted || !music) return;
+  MUSIC* music = demo_shared.music;
+  WINSND* playback = demo_shared.playback;
+  if (demo_switches.muted || !music) return;
   music_step(music);
   for (int i = 0; i < 4; i++) {
     demo_music_vary();
@@ -69,7 +71,8 @@ void demo_music_restart() {
 }
 
 void demo_music_vary() {
-  if (!music || !playback || muted) return;
+  MUSIC* music = demo_shared.music;
+  if (!music || !demo_shared.playback || demo_switches.muted) return;
   // A period of 0 would divide by zero; it makes no variations.
   if (music->period == 0 || music->step % music->period != 0) return;
   switch (rnd() % 8) {

@@ -24,6 +24,15 @@ CURSORX* cursorx_new() {
   return cursor;
 }
 
+void cursorx_free(CURSORX** owner) {
+  if (!owner || !*owner) {
+    cursorx_error();
+    return;
+  }
+  delete *owner;
+  *owner = nullptr;
+}
+
 // r mod length, made non-negative; length >= 1.
 static int32_t wrap_into(int64_t r, int32_t length) {
   r %= length;

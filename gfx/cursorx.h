@@ -17,6 +17,7 @@ extern const INFO cursorx_info;
 
 // Length 1024, step 1, offset step 2; null if memory runs out.
 CURSORX* cursorx_new();
+void cursorx_free(CURSORX** owner);
 int32_t cursorx_step(CURSORX* cursor);
 int32_t cursorx_advance_offset(CURSORX* cursor);
 int32_t cursorx_set_offset(CURSORX* cursor, int32_t offset);

@@ -29,6 +29,15 @@ DISTY* disty_new() {
   return disty;
 }
 
+void disty_free(DISTY** owner) {
+  if (!owner || !*owner) {
+    disty_error();
+    return;
+  }
+  delete *owner;
+  *owner = nullptr;
+}
+
 void disty_draw(DISTY* disty, IMG* target) {
   if (!disty || !target || !disty->image) {
     disty_error();

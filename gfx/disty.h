@@ -20,6 +20,7 @@ extern const INFO disty_info;
 
 // Cursor over the sine table with step 1 and offset step 16, amplitude 16.
 DISTY* disty_new();
+void disty_free(DISTY** owner);
 void disty_draw(DISTY* disty, IMG* target);
 void disty_step(DISTY* disty);
 void disty_error();

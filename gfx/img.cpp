@@ -11,8 +11,7 @@
 #endif
 
 const INFO img_info = {{"IMG     ", "20150119", info_author, "C       ", "CODE    "}};
-
-static const unsigned char img_debug = 0;
+const unsigned char img_debug = 0;
 
 void img_error() {
   if (img_debug) std::fputs("IMG error\n", stdout);

@@ -15,6 +15,7 @@ struct IMG {
 };
 
 extern const INFO img_info;
+extern const unsigned char img_debug;
 
 // Life cycle.
 IMG* img_new();                                    // 16 x 16, all zero; null when memory runs out

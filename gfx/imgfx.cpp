@@ -14,8 +14,7 @@
 #endif
 
 const INFO imgfx_info = {{"IMGFX   ", "20140814", info_author, "C       ", "CODE    "}};
-
-static const unsigned char imgfx_debug = 0;
+const unsigned char imgfx_debug = 0;
 
 void imgfx_error() {
   if (imgfx_debug) std::fputs("IMGFX error\n", stdout);

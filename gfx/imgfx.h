@@ -5,6 +5,7 @@
 #include "gfx/img.h"
 
 extern const INFO imgfx_info;
+extern const unsigned char imgfx_debug;
 
 // Compositing passes: src and dst are distinct images.
 void imgfx_glare(const IMG* src, IMG* dst, int shift);  // shift clamped to 0..15

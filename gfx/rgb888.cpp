@@ -4,8 +4,7 @@
 #include <cstdio>
 
 const INFO rgb888_info = {{"RGB888  ", "20121129", info_author, "C       ", "CODE    "}};
-
-static const unsigned char rgb888_debug = 0;
+const unsigned char rgb888_debug = 0;
 
 void rgb888_error() {
   if (rgb888_debug) std::fputs("RGB888 error\n", stdout);

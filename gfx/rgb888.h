@@ -5,6 +5,7 @@
 #include "gfx/img.h"
 
 extern const INFO rgb888_info;
+extern const unsigned char rgb888_debug;
 
 uint32_t rgb_add(uint32_t a, uint32_t b);      // per channel min(255, a + b)
 uint32_t rgb_average(uint32_t a, uint32_t b);  // per channel (a + b) >> 1

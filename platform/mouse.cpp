@@ -8,6 +8,7 @@
 #include "platform/winptr.h"
 
 const INFO mouse_info = {{"MOUSE   ", "20140722", info_author, "C       ", "CODE    "}};
+const unsigned char mouse_debug = 0;
 
 void mouse_error() {
   if (mouse_debug) std::fputs("MOUSE error\n", stdout);
@@ -21,6 +22,15 @@ MOUSE* mouse_new() {
   MOUSE* mouse = static_cast<MOUSE*>(std::calloc(1, sizeof(MOUSE)));
   if (!mouse) mouse_error();
   return mouse;
+}
+
+void mouse_free(MOUSE** owner) {
+  if (!owner || !*owner) {
+    mouse_error();
+    return;
+  }
+  std::free(*owner);
+  *owner = nullptr;
 }
 
 void mouse_update(MOUSE* mouse) {

@@ -21,9 +21,10 @@ struct MOUSE {
 };
 
 extern const INFO mouse_info;
-const unsigned char mouse_debug = 0;
+extern const unsigned char mouse_debug;
 
-MOUSE* mouse_new();  // needs the display
+MOUSE* mouse_new();              // needs the display
+void mouse_free(MOUSE** owner);  // not the pointer record nor the picture
 void mouse_update(MOUSE* mouse);
 void mouse_draw(MOUSE* mouse);
 void mouse_error();

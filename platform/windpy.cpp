@@ -12,6 +12,7 @@
 
 const INFO windpy_info = {{"WINDPY  ", "20140414", "WINDOWS ", info_author, "CODE    "}};
 const char* const windpy_program = "ZELT4027";
+const unsigned char windpy_debug = 0;
 
 unsigned char windpy_capture = 0;
 int32_t windpy_capture_count = 0;

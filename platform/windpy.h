@@ -15,7 +15,7 @@ struct WINDPY {
 extern const INFO windpy_info;
 // The program name: window class name and window title.
 extern const char* const windpy_program;
-const unsigned char windpy_debug = 0;
+extern const unsigned char windpy_debug;
 
 // Frame capture: while set, every shown image is first written as frame-%05d.ppm
 // (numbered by capture_count, from 1) into the working directory.

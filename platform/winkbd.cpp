@@ -7,6 +7,7 @@
 #include "platform/winmain.h"
 
 const INFO winkbd_info = {{"WINKBD  ", "20140328", info_author, "WINDOWS ", "CODE    "}};
+const unsigned char winkbd_debug = 0;
 
 namespace {
 WINKBD* keyboard_record = nullptr;

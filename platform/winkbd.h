@@ -12,7 +12,7 @@ struct WINKBD {
 };
 
 extern const INFO winkbd_info;
-const unsigned char winkbd_debug = 0;
+extern const unsigned char winkbd_debug;
 
 WINKBD* winkbd_new();               // the program's one keyboard record, made on the first call
 int winkbd_read(WINKBD* keyboard);  // the waiting key's character (0..255), or 0

@@ -5,6 +5,7 @@
 #include "platform/win32.h"
 
 const INFO winmain_info = {{"WINMAIN ", "20150119", "WINDOWS ", info_author, "CODE    "}};
+const unsigned char winmain_debug = 0;
 
 unsigned char winmain_last_key = 0;
 unsigned char winmain_quit = 0;

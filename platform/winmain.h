@@ -5,7 +5,7 @@
 #include "core/info.h"
 
 extern const INFO winmain_info;
-const unsigned char winmain_debug = 0;
+extern const unsigned char winmain_debug;
 
 // Virtual-key code of the most recent WM_KEYDOWN, 0 when none is waiting.
 extern unsigned char winmain_last_key;

@@ -7,6 +7,7 @@
 #include "platform/windpy.h"
 
 const INFO winptr_info = {{"WINPTR  ", "20150523", info_author, "WINDOWS ", "CODE    "}};
+const unsigned char winptr_debug = 0;
 
 namespace {
 WINPTR* pointer_record = nullptr;

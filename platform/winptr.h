@@ -15,7 +15,7 @@ struct WINPTR {
 };
 
 extern const INFO winptr_info;
-const unsigned char winptr_debug = 0;
+extern const unsigned char winptr_debug;
 
 WINPTR* winptr_new();  // needs the display; hides the system cursor
 void winptr_read(WINPTR* pointer);

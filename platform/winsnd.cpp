@@ -9,6 +9,8 @@
 #include "core/sample.h"
 #include "platform/win32.h"
 
+const unsigned char winsnd_debug = 0;
+
 namespace {
 
 constexpr DWORD loop_flags = SND_ASYNC | SND_MEMORY | SND_LOOP;

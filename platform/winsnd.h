@@ -17,7 +17,7 @@ struct WINSND {
   int32_t samples;       // 44 100
 };
 
-const unsigned char winsnd_debug = 0;
+extern const unsigned char winsnd_debug;
 
 // Starts looping faint noise; null when memory runs out.
 WINSND* winsnd_new();

@@ -17,7 +17,7 @@
 #include "demo/bank.h"
 #include "gfx/img.h"
 #include "gfx/pnm.h"
-#include "hosts/headless/headless.h"
+#include "hosts/capture/wavfile.h"
 
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
@@ -47,8 +47,14 @@ int main(int argc, char** argv) {
     samdraw_draw(draw);
     samdraw_draw_peaks(draw);
     const std::string base = dir + "/group-" + std::to_string(g + 1);
-    if (!headless_write_wav(base + ".wav", std::vector<int16_t>(p->items, p->items + p->count)) ||
-        !img_write_ppm(screen, (base + ".ppm").c_str())) {
+    const std::vector<int16_t> pcm(p->items, p->items + p->count);
+    WAVFILE wav;
+    bool wav_written = wavfile_open(&wav, base + ".wav");
+    if (wav_written) {
+      wavfile_write(&wav, pcm.data(), pcm.size());  // a failed write fails the commit
+      wav_written = wavfile_commit(&wav);
+    }
+    if (!wav_written || !img_write_ppm(screen, (base + ".ppm").c_str())) {
       std::fprintf(stderr, "audio_render: cannot write %s\n", base.c_str());
       status = 1;
     }

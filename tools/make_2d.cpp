@@ -2,8 +2,8 @@
 //   make_2d font8  tools/glyphs/line_font_8.txt  assets/line_font_8.2d
 //   make_2d font16 tools/glyphs/wire_font_16.txt assets/wire_font_16.2d
 //   make_2d icons  tools/glyphs/icon_set.txt     assets/icon_set.2d
-// Rerun after a change (the build embeds the committed files, it does not rerun this):
-//   cmake --build --preset linux --target make_2d, then build/linux/tools/make_2d with the arguments above
+// The build embeds the committed files; after a change, rerun this and the other generators:
+//   cmake --build --preset linux --target regenerate_assets
 //
 // Definitions: '#' lines and blank lines are skipped. "glyph <code> [name]"
 // starts a font glyph (the name defaults to the character), "icon <name>" a

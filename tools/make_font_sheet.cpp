@@ -3,9 +3,9 @@
 // glyph in the greys 96, 160, 204 and 255 with a bevel on black. The printable
 // glyphs come from tools/glyphs/font_sheet.txt; symbols, stars and hearts are
 // drawn from formulas here.
-// Rerun after a change (the build embeds the committed file, it does not rerun this):
-//   cmake --build --preset linux --target make_font_sheet &&
-//   build/linux/tools/make_font_sheet tools/glyphs/font_sheet.txt assets/font_sheet.pgm
+//   make_font_sheet tools/glyphs/font_sheet.txt assets/font_sheet.pgm
+// The build embeds the committed file; after a change, rerun this and the other generators:
+//   cmake --build --preset linux --target regenerate_assets
 #include <cmath>
 #include <cstdio>
 #include <fstream>

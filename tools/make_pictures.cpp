@@ -3,8 +3,9 @@
 //   assets/big_logo.pbm      256 x 128, large rounded letters, 64 pixels each
 //   assets/logo_picture.ppm  128 x 64, pastel letters on black
 //   assets/pointer_image.ppm 16 x 16, arrow on black
-// Rerun after a change (the build embeds the committed files, it does not rerun this):
-//   cmake --build --preset linux --target make_pictures && build/linux/tools/make_pictures assets
+//   make_pictures assets
+// The build embeds the committed files; after a change, rerun this and the other generators:
+//   cmake --build --preset linux --target regenerate_assets
 #include <cstdio>
 #include <string>
 #include <vector>

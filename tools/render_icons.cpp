@@ -14,7 +14,7 @@
 #include "assets/embedded.h"
 #include "gfx/img.h"
 #include "gfx/pnm.h"
-#include "hosts/png/png_file.h"
+#include "hosts/capture/png_file.h"
 
 namespace {
 

@@ -38,28 +38,13 @@ struct WINAPI_HOST {
   void (*wait)(DWORD ms);
 };
 
-// Installs the back end (null: a silent host whose clock stands still). Also resets the
-// machinery: classes, windows, the message queue, the cursor count.
+// Installs the back end (null: a silent host on a clock that only Sleep moves, from 0). Also
+// resets the machinery: classes, windows, the message queue, the cursor count, the frame gate.
 void winapi_start(const WINAPI_HOST* host);
 
-// Fast-forward: until shown frame `frame` (counted from 1: the SetDIBitsToDevice calls that
-// reach present) is about to be shown, the demo runs unseen and unheard on a virtual clock that
-// starts at the host's ticks: GetTickCount reads it, Sleep advances it at once, frames are neither
-// drawn into the client area nor presented, PlaySoundA and its stop are remembered instead of
-// played, and the host's input is not read (no pump, no keys, the pointer away, no buttons, waits
-// return at once). Frame `frame` hands over: GetTickCount goes on as the host's ticks plus the time
-// the virtual clock ran ahead, the sound that is current plays from the sample it has reached,
-// then the frame is presented. Everything the demo computes is what it computes on the headless
-// back end's clock. A frame up to 1: none. Call after winapi_start, before the demo runs.
-void winapi_fast_forward(int frame);
-bool winapi_fast_forwarding();
-// What the last fast-forward skipped, complete once it has handed over (all 0 without one).
-struct WINAPI_SKIPPED {
-  int frames;  // shown frames that were not presented
-  int plays;   // PlaySoundA plays that were not played (the sound taken over is not one of them)
-  DWORD ms;    // what GetTickCount adds to the host's ticks
-};
-const WINAPI_SKIPPED& winapi_skipped();
+// Asked by SetDIBitsToDevice before it draws a frame: false leaves the client area as it is and
+// presents nothing (the fast-forward's frames). Null, the default, draws and presents every frame.
+void winapi_gate_frames(bool (*shows)());
 
 // Geometry of the virtual desktop and of window frames.
 struct WINAPI_GEOMETRY {

@@ -36,8 +36,9 @@ struct Window {
 void no_present(const uint32_t*, int, int) {}
 void no_window(HWND, const char*, int, int, bool) {}
 void no_pump() {}
-DWORD no_ticks() { return 0; }
-void no_sleep(DWORD) {}
+DWORD silent_now = 0;
+DWORD no_ticks() { return silent_now; }
+void no_sleep(DWORD ms) { silent_now += ms; }
 void no_play(const WINAPI_SOUND&) {}
 void no_stop() {}
 bool no_pointer(int*, int*) { return false; }
@@ -58,18 +59,7 @@ POINT last_cursor = {0, 0};
 WINAPI_DIB_CALL last_dib = {};
 char module_tag;  // its address is the program's module handle
 char arrow_tag;
-
-// A running fast-forward: the frame that ends it (0: none runs), its clock and the sound that
-// would be playing.
-struct FastForward {
-  int frame;
-  DWORD origin, now;                 // the clock at the start and now
-  std::vector<unsigned char> image;  // empty: silent
-  bool loop;
-  DWORD start;  // when it was played
-};
-FastForward forward = {};
-WINAPI_SKIPPED skipped = {};
+bool (*frame_gate)() = nullptr;
 
 bool same_name(const std::string& a, const char* b) {
   if (!b || a.size() != std::strlen(b)) return false;
@@ -115,59 +105,6 @@ void announce(const Window* w) {
 uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint32_t le16(const unsigned char* p) { return p[0] | p[1] << 8; }
 
-// The host's primitives, or the fast-forward's stand-ins for them.
-
-DWORD tick_count() { return forward.frame ? forward.now : host->ticks() + skipped.ms; }
-
-void sleep_for(DWORD ms) {
-  if (forward.frame)
-    forward.now += ms;
-  else
-    host->sleep(ms);
-}
-
-void pump_input() {
-  if (!forward.frame) host->pump();
-}
-
-void play_sound(const WINAPI_SOUND& s) {
-  if (!forward.frame) {
-    host->play(s);
-    return;
-  }
-  forward.image.assign(s.image, s.image + s.image_size);
-  forward.loop = s.loop;
-  forward.start = forward.now;
-  ++skipped.plays;
-}
-
-void stop_sound() {
-  if (forward.frame)
-    forward.image.clear();
-  else
-    host->stop();
-}
-
-// Ends the fast-forward: the host's clock takes over where the virtual one is, and the current
-// sound plays from the sample it has reached. Sample n of the clock sounds n * 1000 / rate ms
-// after its start, as on the headless back end, whose clock starts at 0.
-void take_over() {
-  const DWORD now = forward.now;
-  forward.frame = 0;
-  skipped.ms = now - host->ticks();
-  WINAPI_SOUND s;
-  if (forward.image.empty() || !winapi_parse_wave(forward.image.data(), forward.image.size(), &s)) return;
-  const size_t frames = s.data_size / (static_cast<size_t>(s.channels) * (s.bits / 8));
-  const uint64_t start = static_cast<DWORD>(forward.start - forward.origin);
-  const uint64_t end = static_cast<DWORD>(now - forward.origin);
-  const uint64_t reached = end * s.rate / 1000 - start * s.rate / 1000;
-  if (frames == 0 || (!forward.loop && reached >= frames)) return;
-  s.loop = forward.loop;
-  s.start_frame = static_cast<size_t>(reached % frames);
-  --skipped.plays;
-  host->play(s);
-}
-
 }  // namespace
 
 // Machinery for the back ends.
@@ -180,20 +117,11 @@ void winapi_start(const WINAPI_HOST* new_host) {
   cursor_count = 0;
   last_cursor = {0, 0};
   last_dib = {};
-  forward = {};
-  skipped = {};
+  frame_gate = nullptr;
+  silent_now = 0;
 }
 
-void winapi_fast_forward(int frame) {
-  forward = {};
-  skipped = {};
-  if (frame <= 1) return;
-  forward.frame = frame;
-  forward.origin = forward.now = host->ticks();
-}
-
-bool winapi_fast_forwarding() { return forward.frame != 0; }
-const WINAPI_SKIPPED& winapi_skipped() { return skipped; }
+void winapi_gate_frames(bool (*shows)()) { frame_gate = shows; }
 
 void winapi_set_geometry(const WINAPI_GEOMETRY& g) { geometry = g; }
 const WINAPI_GEOMETRY& winapi_geometry() { return geometry; }
@@ -283,9 +211,9 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
   return nullptr;
 }
 
-DWORD WINAPI GetTickCount() { return tick_count(); }
+DWORD WINAPI GetTickCount() { return host->ticks(); }
 
-void WINAPI Sleep(DWORD ms) { sleep_for(ms); }
+void WINAPI Sleep(DWORD ms) { host->sleep(ms); }
 
 // user32
 
@@ -402,7 +330,7 @@ int WINAPI GetSystemMetrics(int index) {
 }
 
 BOOL WINAPI PeekMessageA(MSG* msg, HWND handle, UINT first, UINT last, UINT remove) {
-  pump_input();
+  host->pump();
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     if (handle && it->hwnd != handle) continue;
     if ((first || last) && (it->message < first || it->message > last)) continue;
@@ -429,7 +357,7 @@ BOOL WINAPI PostMessageA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam
   m.message = message;
   m.wParam = wparam;
   m.lParam = lparam;
-  m.time = tick_count();
+  m.time = host->ticks();
   m.pt = last_cursor;
   queue.push_back(m);
   return TRUE;
@@ -449,10 +377,10 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM, LPARAM) {
 void WINAPI PostQuitMessage(int exit_code) { PostMessageA(nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0); }
 
 DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD, const HANDLE*, DWORD ms, DWORD, DWORD flags) {
-  pump_input();
+  host->pump();
   if (!queue.empty() && (flags & MWMO_INPUTAVAILABLE)) return WAIT_OBJECT_0;
-  if (!forward.frame) host->wait(ms);
-  pump_input();
+  host->wait(ms);
+  host->pump();
   return queue.empty() ? WAIT_TIMEOUT : WAIT_OBJECT_0;
 }
 
@@ -489,7 +417,7 @@ UINT WINAPI MapVirtualKeyA(UINT code, UINT map_type) {
 BOOL WINAPI GetCursorPos(POINT* point) {
   if (!point) return FALSE;
   int cx, cy, ox, oy;
-  if (!forward.frame && host->pointer(&cx, &cy) && winapi_client_origin(winapi_main_window(), &ox, &oy))
+  if (host->pointer(&cx, &cy) && winapi_client_origin(winapi_main_window(), &ox, &oy))
     last_cursor = {ox + cx, oy + cy};
   else
     last_cursor = {0, 0};  // the top-left corner of the desktop, away from the centred window
@@ -504,7 +432,7 @@ int WINAPI ShowCursor(BOOL show) {
 }
 
 SHORT WINAPI GetAsyncKeyState(int key) {
-  const int buttons = forward.frame ? 0 : host->buttons();
+  const int buttons = host->buttons();
   const int bit = key == VK_LBUTTON ? 1 : key == VK_RBUTTON ? 2 : key == VK_MBUTTON ? 4 : 0;
   return (buttons & bit) ? static_cast<SHORT>(-32768) : 0;
 }
@@ -521,10 +449,7 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
   if (h.biCompression != BI_RGB || (h.biBitCount != 24 && h.biBitCount != 32) || h.biWidth <= 0 || h.biHeight == 0 ||
       colour_use != DIB_RGB_COLORS)
     return 0;
-  if (forward.frame && skipped.frames + 1 < forward.frame) {  // not drawn: nothing reads it before the handover
-    ++skipped.frames;
-    return static_cast<int>(lines);
-  }
+  if (frame_gate && !frame_gate()) return static_cast<int>(lines);  // not drawn: nothing reads it
   const int64_t dib_width = h.biWidth;
   const bool bottom_up = h.biHeight > 0;
   const int64_t dib_height = bottom_up ? static_cast<int64_t>(h.biHeight) : -static_cast<int64_t>(h.biHeight);
@@ -557,7 +482,6 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
     }
     out[i] = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
   }
-  if (forward.frame) take_over();
   host->present(w->client.data(), w->client_width, w->client_height);
   return static_cast<int>(lines);
 }
@@ -566,7 +490,7 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
 
 BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
   if (!sound) {
-    stop_sound();
+    host->stop();
     return TRUE;
   }
   if (!(flags & SND_MEMORY)) return FALSE;  // no sound files or system sounds here
@@ -574,11 +498,11 @@ BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
   if (!winapi_parse_wave(reinterpret_cast<const unsigned char*>(sound), SIZE_MAX, &s)) return FALSE;
   s.loop = (flags & SND_LOOP) != 0;
   if (s.loop && !(flags & SND_ASYNC)) return FALSE;
-  play_sound(s);
+  host->play(s);
   if (!(flags & SND_ASYNC)) {
     const uint64_t frame_bytes = static_cast<uint64_t>(s.channels) * (s.bits / 8);
-    sleep_for(static_cast<DWORD>(s.data_size / frame_bytes * 1000 / static_cast<uint64_t>(s.rate)));
-    stop_sound();
+    host->sleep(static_cast<DWORD>(s.data_size / frame_bytes * 1000 / static_cast<uint64_t>(s.rate)));
+    host->stop();
   }
   return TRUE;
 }

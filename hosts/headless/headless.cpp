@@ -1,16 +1,16 @@
 #include "hosts/headless/headless.h"
 
-#include <algorithm>
 #include <map>
+#include <utility>
 
 #include "hosts/headless/soundtrack.h"
-#include "hosts/headless/wavfile.h"
+#include "winapi/forward.h"
 
 namespace {
 
 const HEADLESS_LISTENER* listener = nullptr;
 uint32_t now = 0;
-int frames = 0;
+int presented = 0;
 int stop_after = 0;
 bool stopped = false;  // the run is over: nothing more is shown, played or timed
 bool stalled = false;
@@ -23,8 +23,9 @@ int buttons = 0;
 bool keep_sounds = true;
 bool feed_pauses = false;
 
-// The demo's clock: the host's plus what a fast-forward ran ahead.
-uint32_t clock_now() { return now + winapi_skipped().ms; }
+// The demo's clock and its shown frames: the host's plus what a fast-forward skipped.
+uint32_t clock_now() { return now + forward_skipped().ms; }
+int frames_shown() { return forward_skipped().frames + presented; }
 
 // Posts the first key of the script.
 void post_next_key() {
@@ -35,7 +36,7 @@ void post_next_key() {
 }
 
 void post_script() {
-  while (!script.empty() && script.begin()->first <= frames && winapi_main_window()) post_next_key();
+  while (!script.empty() && script.begin()->first <= frames_shown() && winapi_main_window()) post_next_key();
 }
 
 // Ends the run: the demo sees the quit message at its next pump.
@@ -46,7 +47,8 @@ void stop_run() {
 
 void present(const uint32_t* pixels, int width, int height) {
   if (stopped) return;
-  ++frames;
+  ++presented;
+  const int frames = frames_shown();
   if (listener && listener->frame) listener->frame(frames, pixels, width, height, clock_now());
   if (!stopped && stop_after > 0 && frames >= stop_after) stop_run();
   if (!stopped) post_script();
@@ -63,7 +65,7 @@ void wait(DWORD) {
   if (stopped || !feed_pauses || !winapi_main_window()) return;
   if (script.empty()) {
     stalled = true;
-    if (listener && listener->stalled) listener->stalled(frames, clock_now());
+    if (listener && listener->stalled) listener->stalled(frames_shown(), clock_now());
     stop_run();
     return;
   }
@@ -90,7 +92,7 @@ void play(const WINAPI_SOUND& s) {
   sounds.push_back(std::move(h));
   playing = static_cast<int>(sounds.size()) - 1;
   if (listener && listener->play) {
-    int number = winapi_skipped().plays;
+    int number = forward_skipped().plays;
     for (const auto& e : sounds) number += e.stop ? 0 : 1;
     listener->play(number, sounds.back());
   }
@@ -129,7 +131,7 @@ const WINAPI_HOST headless_host = {present, window, pump, ticks, sleep, play, st
 void headless_start(const HEADLESS_LISTENER* l) {
   listener = l;
   now = 0;
-  frames = 0;
+  presented = 0;
   stop_after = 0;
   stopped = false;
   stalled = false;
@@ -140,17 +142,14 @@ void headless_start(const HEADLESS_LISTENER* l) {
   buttons = 0;
   keep_sounds = true;
   feed_pauses = false;
-  winapi_start(&headless_host);
+  winapi_start(forward_wrap(&headless_host));
 }
 
-void headless_fast_forward(int frame) {
-  winapi_fast_forward(frame);
-  frames = std::max(0, frame - 1);
-}
+void headless_fast_forward(int frame, FORWARD_PROGRESS progress) { forward_start(frame, progress); }
 
 uint32_t headless_now() { return clock_now(); }
 void headless_set_clock(uint32_t ms) { now = ms; }
-int headless_frames_shown() { return frames; }
+int headless_frames_shown() { return frames_shown(); }
 bool headless_stalled() { return stalled; }
 const std::vector<HEADLESS_SOUND>& headless_sounds() { return sounds; }
 int headless_playing() { return playing; }
@@ -168,7 +167,7 @@ void headless_keep_sounds(bool on) { keep_sounds = on; }
 void headless_feed_pauses(bool on) { feed_pauses = on; }
 void headless_stop_after(int frame) {
   stop_after = frame;
-  if (frame > 0 && frames >= frame && !stopped) stop_run();
+  if (frame > 0 && frames_shown() >= frame && !stopped) stop_run();
 }
 
 std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {
@@ -209,13 +208,6 @@ std::vector<int16_t> headless_soundtrack(uint32_t end_ms) {
   }
   soundtrack_until(&track, end_ms, append);
   return out;
-}
-
-bool headless_write_wav(const std::string& path, const std::vector<int16_t>& samples) {
-  WAVFILE wav;
-  if (!wavfile_open(&wav, path)) return false;
-  wavfile_write(&wav, samples.data(), samples.size());
-  return wavfile_commit(&wav);
 }
 
 UINT headless_key_code(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "winapi/forward.h"
 #include "winapi/host.h"
 
 struct HEADLESS_SOUND {
@@ -29,9 +30,9 @@ struct HEADLESS_LISTENER {
 // Installs the back end with the clock at 0, no frames, no sounds, no script.
 void headless_start(const HEADLESS_LISTENER* listener = nullptr);
 
-// Fast-forwards the stand-in to shown frame `frame` (winapi_fast_forward); the frames, sounds and
-// times recorded from there on are numbered and timed as in a run from the start.
-void headless_fast_forward(int frame);
+// Fast-forwards to shown frame `frame` (forward_start); the frames, sounds and times recorded
+// from the handover on are numbered and timed as in a run from the start.
+void headless_fast_forward(int frame, FORWARD_PROGRESS progress = nullptr);
 
 uint32_t headless_now();  // the demo's clock
 void headless_set_clock(uint32_t ms);
@@ -64,7 +65,5 @@ bool headless_stalled();
 std::vector<int16_t> headless_soundtrack(uint32_t end_ms);
 // The sound of a RIFF/WAVE image as 44 100 Hz mono 16-bit (nearest sample, channels averaged).
 std::vector<int16_t> headless_pcm(const WINAPI_SOUND& sound);
-// A 44 100 Hz mono 16-bit WAV file of the given samples.
-bool headless_write_wav(const std::string& path, const std::vector<int16_t>& samples);
 // Parses a key name: one character, SPACE, ESC, or a virtual-key number; 0 when invalid.
 UINT headless_key_code(const std::string& name);

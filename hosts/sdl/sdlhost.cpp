@@ -17,7 +17,8 @@
 
 #include "demo/demo.h"
 #include "demo/parts.h"
-#include "hosts/png/png_file.h"
+#include "hosts/capture/png_file.h"
+#include "winapi/forward.h"
 #include "winapi/host.h"
 #include "platform/winmain.h"
 #include "version.h"
@@ -617,8 +618,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   open_audio();
-  winapi_start(&sdl_host);
-  winapi_fast_forward(first_frame);
+  winapi_start(forward_wrap(&sdl_host));
+  forward_start(first_frame);
   frames_shown = first_frame - 1;  // numbered as in a run from the start
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();

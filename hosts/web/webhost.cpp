@@ -10,6 +10,7 @@
 
 #include "demo/demo.h"
 #include "demo/parts.h"
+#include "winapi/forward.h"
 #include "winapi/host.h"
 #include "platform/winmain.h"
 
@@ -130,11 +131,13 @@ int asked_frame() {
 }  // namespace
 
 int main() {
-  page_part(0, 1, demo_startup_frames);
-  for (int i = 0; i < demo_part_count; i++)
-    page_part(demo_parts[i].name[0], demo_part_first_frame(i), demo_fade_frames + demo_parts[i].frames);
-  winapi_start(&web_host);
-  winapi_fast_forward(asked_frame());
+  page_part(0, demo_startup_span.first, demo_startup_span.count);
+  for (int i = 0; i < demo_part_count; i++) {
+    const DEMO_SPAN span = demo_part_span(i);
+    page_part(demo_parts[i].name[0], span.first, span.count);
+  }
+  winapi_start(forward_wrap(&web_host));
+  forward_start(asked_frame());
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   page_ended();

@@ -19,25 +19,25 @@ namespace {
 const uint32_t shade[16] = {0x000000, 0x606060, 0xA0A0A0, 0xC0C0C0, 0xD0D0D0, 0xE0E0E0, 0xF0F0F0, 0xFFFFFF,
                             0xFFFFFF, 0xF0F0F0, 0xE0E0E0, 0xD0D0D0, 0xC0C0C0, 0xA0A0A0, 0x606060, 0x000000};
 
-uint32_t hue(int i) { return static_cast<uint32_t>(sample_get(hue_palette, i)); }
+uint32_t hue(int i) { return static_cast<uint32_t>(sample_get(demo_shared.hue_palette, i)); }
 
 // The layers keep their objects for the whole process, as in the demo.
 class OverlayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     demo_make_hue_palette();
-    screen = img_new();
-    img_resize(screen, screen_width, screen_height);
-    bitmap_pen = font_new();
-    bitmap_pen->cell.width = 16;
-    bitmap_pen->cell.height = 16;
-    bitmap_pen->picture = img_from_pnm(asset_font_sheet_pgm, asset_font_sheet_pgm_size);
+    demo_shared.screen = img_new();
+    img_resize(demo_shared.screen, screen_width, screen_height);
+    demo_shared.bitmap_pen = font_new();
+    demo_shared.bitmap_pen->cell.width = 16;
+    demo_shared.bitmap_pen->cell.height = 16;
+    demo_shared.bitmap_pen->picture = img_from_pnm(asset_font_sheet_pgm, asset_font_sheet_pgm_size);
     random_seed(99);
   }
 };
 
 TEST_F(OverlayTest, HuePaletteRampsMeet) {
-  ASSERT_EQ(hue_palette->count, 1536);
+  ASSERT_EQ(demo_shared.hue_palette->count, 1536);
   EXPECT_EQ(hue(0), 0x00FF00u);
   const struct {
     int index;
@@ -59,26 +59,26 @@ TEST_F(OverlayTest, BackgroundRasterScrollsTwoRowsPerFrame) {
     demo_rasters_draw();
     for (int y : {0, 1, 17, 255}) {
       const uint32_t want = entry((2 * n + y) % 1536);
-      EXPECT_EQ(img_get_pixel(screen, 0, y), want) << n << " " << y;
-      EXPECT_EQ(img_get_pixel(screen, 255, y), want) << n << " " << y;
+      EXPECT_EQ(img_get_pixel(demo_shared.screen, 0, y), want) << n << " " << y;
+      EXPECT_EQ(img_get_pixel(demo_shared.screen, 255, y), want) << n << " " << y;
     }
   }
   // A second init keeps the raster and its position.
   demo_rasters_init();
   demo_rasters_draw();
-  EXPECT_EQ(img_get_pixel(screen, 0, 0), entry(8));
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 0, 0), entry(8));
 }
 
 TEST_F(OverlayTest, BarsStayInTheirBandAndTheLastBarIsOnTop) {
   for (int round = 0; round < 20; round++) {
     demo_bars_init();
     for (int frame = 0; frame < 5; frame++) {
-      img_clear(screen, 0x123456);
+      img_clear(demo_shared.screen, 0x123456);
       demo_bars_draw();
       int coloured = 0;
       for (int y = 0; y < screen_height; y++) {
-        const uint32_t c = img_get_pixel(screen, 0, y);
-        ASSERT_EQ(c, img_get_pixel(screen, 255, y));
+        const uint32_t c = img_get_pixel(demo_shared.screen, 0, y);
+        ASSERT_EQ(c, img_get_pixel(demo_shared.screen, 255, y));
         if (y < 24 || y > 231) {
           ASSERT_EQ(c, 0u) << y;
         } else if (c != 0) {
@@ -116,7 +116,7 @@ TEST_F(OverlayTest, BarsFollowTheirPhaseCountAndPatterns) {
     // The phase carries over from earlier draws; the first frame shows which one.
     demo_bars_draw();
     std::vector<uint32_t> column(screen_height);
-    for (int y = 0; y < screen_height; y++) column[y] = img_get_pixel(screen, 0, y);
+    for (int y = 0; y < screen_height; y++) column[y] = img_get_pixel(demo_shared.screen, 0, y);
     int phase = -1;
     for (int p = 0; p < 1024; p += 16) {
       if (bar_column(count, p) == column) phase = p;
@@ -127,8 +127,8 @@ TEST_F(OverlayTest, BarsFollowTheirPhaseCountAndPatterns) {
       demo_bars_draw();
       const std::vector<uint32_t> want = bar_column(count, (phase + 16 * frame) & sine_mask);
       for (int y = 0; y < screen_height; y++) {
-        ASSERT_EQ(img_get_pixel(screen, 0, y), want[y]) << seed << " " << frame << " " << y;
-        ASSERT_EQ(img_get_pixel(screen, 255, y), want[y]) << seed << " " << frame << " " << y;
+        ASSERT_EQ(img_get_pixel(demo_shared.screen, 0, y), want[y]) << seed << " " << frame << " " << y;
+        ASSERT_EQ(img_get_pixel(demo_shared.screen, 255, y), want[y]) << seed << " " << frame << " " << y;
       }
     }
   }
@@ -149,17 +149,17 @@ TEST_F(OverlayTest, InitsTakeOnlyTheirOwnRandomNumbers) {
 
 TEST_F(OverlayTest, ScrollerDrawsOnlyInTheWaveBand) {
   demo_scroller_init();
-  EXPECT_EQ(bitmap_pen->target == nullptr, false);
-  IMG* strip = bitmap_pen->target;
+  EXPECT_EQ(demo_shared.bitmap_pen->target == nullptr, false);
+  IMG* strip = demo_shared.bitmap_pen->target;
   ASSERT_EQ(strip->width, 288);
   ASSERT_EQ(strip->height, 16);
   int drawn = 0;
   for (int frame = 0; frame < 120; frame++) {
-    img_clear(screen, 0);
+    img_clear(demo_shared.screen, 0);
     demo_scroller_draw();
     for (int y = 0; y < screen_height; y++) {
       for (int x = 0; x < screen_width; x++) {
-        if (img_get_pixel(screen, x, y) == 0) continue;
+        if (img_get_pixel(demo_shared.screen, x, y) == 0) continue;
         ASSERT_GE(y, 176) << frame;
         ASSERT_LE(y, 254) << frame;
         drawn++;

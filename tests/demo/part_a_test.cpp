@@ -24,8 +24,7 @@ namespace {
 class PartATrail : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_fps = fps;
-    fps = fps_new();
+    demo_shared.fps = fps_new();
     icon = obj2d_new();
     SEG2D* dot = seg2d_new();
     dot->a->x = dot->a->y = dot->b->x = dot->b->y = 0;
@@ -48,13 +47,10 @@ class PartATrail : public ::testing::Test {
     obj2d_free(&part_a_trail_clone);
     obj2d_free(&icon);
     part_a_trail_icon = nullptr;
-    fps_free(&fps);
-    fps = saved_fps;
   }
   static int lit_pixels() { return PartScreen::lit_pixels(); }
-  uint32_t copy_pixel(int i) const { return img_get_pixel(screen, 8 + 5 * (i % 32), 8 + 5 * (i / 32)); }
+  uint32_t copy_pixel(int i) const { return img_get_pixel(demo_shared.screen, 8 + 5 * (i % 32), 8 + 5 * (i / 32)); }
   PartScreen fixture{0x100000};
-  FPS* saved_fps = nullptr;
   OBJ2D* icon = nullptr;
 };
 
@@ -72,8 +68,8 @@ TEST_F(PartATrail, CopiesSwellWithTheSineOfTheFrameCounter) {
       {33554432, 12},  // (f + i) * 64 no longer fits in 32 bits; the colours go on cycling
   };
   for (const auto& c : cases) {
-    img_clear(screen, 0);
-    fps->frames = c.frames;
+    img_clear(demo_shared.screen, 0);
+    demo_shared.fps->frames = c.frames;
     part_a_trail();
     EXPECT_EQ(lit_pixels(), c.copies) << "frame " << c.frames;
     EXPECT_EQ(copy_pixel(0), 0u) << "point 0 is never used";
@@ -91,12 +87,12 @@ TEST_F(PartATrail, CopiesAreScaledBySizeOver32AndTurnedAboutTheIconOrigin) {
   obj2d_free(&part_a_trail_clone);
   part_a_trail_clone = obj2d_clone(icon);
   part_a_size_path->points[2] = 63;
-  fps->frames = 271;  // 2f mod 1023 = 542: one copy
-  img_clear(screen, 0);
+  demo_shared.fps->frames = 271;  // 2f mod 1023 = 542: one copy
+  img_clear(demo_shared.screen, 0);
   part_a_trail();
-  for (int y = 8; y <= 39; y++) EXPECT_NE(img_get_pixel(screen, 13, y), 0u) << y;
-  EXPECT_EQ(img_get_pixel(screen, 13, 40), 0u);
-  EXPECT_EQ(img_get_pixel(screen, 14, 8), 0u);
+  for (int y = 8; y <= 39; y++) EXPECT_NE(img_get_pixel(demo_shared.screen, 13, y), 0u) << y;
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 13, 40), 0u);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 14, 8), 0u);
   EXPECT_EQ(lit_pixels(), 32);
 }
 
@@ -105,35 +101,24 @@ TEST_F(PartATrail, CopiesAreScaledBySizeOver32AndTurnedAboutTheIconOrigin) {
 class PartAPen : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_pen = icon_pen;
-    icon_pen = lfont_new();
-    icon_pen->glyphs = list_new();
+    demo_shared.icon_pen = lfont_new();
+    demo_shared.icon_pen->glyphs = list_new();
     for (int i = 0; i < icons; i++) {
       OBJ2D* o = obj2d_new();
       SEG2D* dot = seg2d_new();
       dot->b->x = dot->b->y = 0;
       obj2d_add_segment(o, dot);
-      list_push(icon_pen->glyphs, o);
+      list_push(demo_shared.icon_pen->glyphs, o);
     }
-    icon_pen->target = screen;
-  }
-  void TearDown() override {
-    for (int i = 0; i < icons; i++) {
-      OBJ2D* o = static_cast<OBJ2D*>(list_get(icon_pen->glyphs, i));
-      obj2d_free(&o);
-    }
-    list_free(&icon_pen->glyphs);
-    lfont_free(&icon_pen);
-    icon_pen = saved_pen;
+    demo_shared.icon_pen->target = demo_shared.screen;
   }
   static constexpr int icons = 7;
   PartScreen fixture;
-  LFONT* saved_pen = nullptr;
 };
 
 TEST_F(PartAPen, SwarmDrawsTwoTo33RandomLightIconsInDrawOrder) {
   for (unsigned seed : {1u, 4027u, 99u}) {
-    img_clear(screen, 0);
+    img_clear(demo_shared.screen, 0);
     IMG* expected = img_new();
     img_resize(expected, screen_width, screen_height);
     random_seed(seed);
@@ -152,12 +137,13 @@ TEST_F(PartAPen, SwarmDrawsTwoTo33RandomLightIconsInDrawOrder) {
     part_a_swarm_index = 5;
     part_a_swarm();
     EXPECT_EQ(random_raw(), next) << "seed " << seed;
-    EXPECT_EQ(icon_pen->character, 5);
-    EXPECT_EQ(icon_pen->angle, angle);
-    EXPECT_EQ(icon_pen->scale->x, s);
-    EXPECT_EQ(icon_pen->scale->y, s);
+    EXPECT_EQ(demo_shared.icon_pen->character, 5);
+    EXPECT_EQ(demo_shared.icon_pen->angle, angle);
+    EXPECT_EQ(demo_shared.icon_pen->scale->x, s);
+    EXPECT_EQ(demo_shared.icon_pen->scale->y, s);
     int wrong = 0;
-    for (int i = 0; i < screen_width * screen_height; i++) wrong += screen->pixels[i] != expected->pixels[i];
+    for (int i = 0; i < screen_width * screen_height; i++)
+      wrong += demo_shared.screen->pixels[i] != expected->pixels[i];
     EXPECT_EQ(wrong, 0) << "seed " << seed << ", " << copies << " copies";
     EXPECT_GT(PartScreen::lit_pixels(), 0);
     img_free(&expected);
@@ -227,15 +213,15 @@ TEST_F(PartAPen, InitTakesItsRandomNumbersInOrder) {
       EXPECT_EQ(part_a_size_path->point_step[k].x, size_steps[k]) << k;
       EXPECT_EQ(part_a_size_path->point_step[k].y, size.point_step[k][1]) << k;
     }
-    EXPECT_EQ(part_a_trail_icon, list_get(icon_pen->glyphs, trail));
+    EXPECT_EQ(part_a_trail_icon, list_get(demo_shared.icon_pen->glyphs, trail));
     ASSERT_NE(part_a_trail_clone, nullptr);
     EXPECT_NE(part_a_trail_clone, part_a_trail_icon);
     EXPECT_EQ(part_a_swarm_index, swarm);
-    EXPECT_EQ(fade_step, grey * 0x010101u);
-    EXPECT_EQ(white_on, white ? 1 : 0);
-    EXPECT_EQ(fade_on, white ? 0 : 1);
-    EXPECT_EQ(rasters_on, 0);
-    EXPECT_EQ(blur_on | glare_on, 0);
+    EXPECT_EQ(demo_switches.fade_step, grey * 0x010101u);
+    EXPECT_EQ(demo_switches.white_on, white ? 1 : 0);
+    EXPECT_EQ(demo_switches.fade_on, white ? 0 : 1);
+    EXPECT_EQ(demo_switches.rasters_on, 0);
+    EXPECT_EQ(demo_switches.blur_on | demo_switches.glare_on, 0);
 
     part_a_exit();
     EXPECT_EQ(part_a_spare_raster, nullptr);

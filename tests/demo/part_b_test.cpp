@@ -24,11 +24,6 @@ class PartB : public ::testing::Test {
     part_b_strands = sample_new();
     sample_resize(part_b_strands, part_b_strand_slots * part_b_strand_size);
     part_b_strands_in_use = 0;
-    white_on = 0;
-  }
-  void TearDown() override {
-    img_free(&part_b_trail);
-    sample_free(&part_b_strands);
   }
   void set_strand(int k, const Strand& s) {
     const int b = k * part_b_strand_size;
@@ -44,6 +39,7 @@ class PartB : public ::testing::Test {
     sample_set(part_b_strands, b + part_b_base_2, s.base_2);
   }
   uint32_t column(int y) const { return img_get_pixel(part_b_trail, screen_width - 1, y); }
+  PartScreen fixture;
 };
 
 TEST_F(PartB, PlainColumnDrawsStrandsBetweenSineRowsOverTheBackground) {
@@ -54,7 +50,7 @@ TEST_F(PartB, PlainColumnDrawsStrandsBetweenSineRowsOverTheBackground) {
   set_strand(1, {0, 0, 0, 0x00FF00, 120, 0, 0, 0, 0x00FF00, 120});
   part_b_strands_in_use = 2;
   for (unsigned char white : {0, 1}) {
-    white_on = white;
+    demo_switches.white_on = white;
     img_clear(part_b_trail, 0x123456);
     part_b_draw_column();
     const uint32_t background = white ? 0xFFFFFFu : 0u;
@@ -87,7 +83,7 @@ TEST_F(PartB, AdditiveColumnAddsQuarterColoursAndSaturates) {
     // A plain colour is cut to a quarter per channel before it is added.
     set_strand(strands, {0, 0, 0, 0x80C0FF, 60, 0, 0, 0, 0x80C0FF, 60});
     part_b_strands_in_use = strands + 1;
-    white_on = 1;  // additive columns are black whatever the background switch says
+    demo_switches.white_on = 1;  // additive columns are black whatever the background switch says
     part_b_draw_column_add();
     const uint32_t expected[] = {0, 0x3F3F3F, 0, 0, 0xFCFCFC, 0xFFFFFF};
     EXPECT_EQ(column(50), expected[strands]) << strands << " strands";
@@ -132,34 +128,28 @@ TEST_F(PartB, StrandsInitFillsTheLastStrandFirstInSlotOrder) {
 }
 
 TEST_F(PartB, PictureIsSkippedOnceThenBouncesCentred) {
-  PartScreen fixture;
-  IMG* saved_picture = logo_picture;
-  logo_picture = img_new();
-  img_resize(logo_picture, 128, 64);
-  img_clear(logo_picture, 0xABCDEF);
+  demo_shared.logo_picture = img_new();
+  img_resize(demo_shared.logo_picture, 128, 64);
+  img_clear(demo_shared.logo_picture, 0xABCDEF);
   part_b_picture_seen = nullptr;
 
   part_b_picture_phase = 256;
   part_b_draw_picture();
-  EXPECT_EQ(img_get_pixel(screen, 100, 100), 0u);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 100, 100), 0u);
   part_b_draw_picture();
   // Top row at (256 - 64) / 2 + (32766 * 128) >> 16 = 96 + 63.
-  EXPECT_EQ(logo_picture->x, 64);
-  EXPECT_EQ(logo_picture->y, 159);
-  EXPECT_EQ(img_get_pixel(screen, 64, 159), 0xABCDEFu);
-  EXPECT_EQ(img_get_pixel(screen, 63, 159), 0u);
-  EXPECT_EQ(img_get_pixel(screen, 64, 158), 0u);
+  EXPECT_EQ(demo_shared.logo_picture->x, 64);
+  EXPECT_EQ(demo_shared.logo_picture->y, 159);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 64, 159), 0xABCDEFu);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 63, 159), 0u);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 64, 158), 0u);
   part_b_picture_phase = 768;
   part_b_draw_picture();
-  EXPECT_EQ(logo_picture->y, 32);
-
-  img_free(&logo_picture);
-  logo_picture = saved_picture;
+  EXPECT_EQ(demo_shared.logo_picture->y, 32);
 }
 
 TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
   PartScreen fixture;
-  img_free(&part_b_trail);
   random_seed(4027);
   const uint32_t expected_grey = (rnd() & 0x3F) + 0x40;
   const int32_t last_strand_phase = rnd() & 1023;  // the strands follow the fade step
@@ -169,9 +159,9 @@ TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
   EXPECT_EQ(part_b_trail->width, screen_width);
   EXPECT_EQ(part_b_trail->height, screen_height);
   EXPECT_EQ(img_get_pixel(part_b_trail, 10, 10), 0u);  // created black
-  EXPECT_TRUE(white_on);
-  EXPECT_FALSE(fade_on);
-  EXPECT_EQ(fade_step, expected_grey * 0x010101u);
+  EXPECT_TRUE(demo_switches.white_on);
+  EXPECT_FALSE(demo_switches.fade_on);
+  EXPECT_EQ(demo_switches.fade_step, expected_grey * 0x010101u);
   EXPECT_EQ(sample_get(part_b_strands, 63 * part_b_strand_size + part_b_phase_1), last_strand_phase);
 
   IMG* trail = part_b_trail;
@@ -182,8 +172,6 @@ TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
   EXPECT_EQ(img_get_pixel(part_b_trail, 10, 10), 0x123456u);  // never cleared
   EXPECT_NE(sample_get(part_b_strands, part_b_colour_1), first_colour);
   EXPECT_EQ(part_b_strands->count, part_b_strand_slots * part_b_strand_size);
-  img_free(&part_b_trail);
-  sample_free(&part_b_strands);
 }
 
 }  // namespace

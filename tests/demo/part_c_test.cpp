@@ -67,11 +67,11 @@ TEST_F(PartC, CurtainColumnsFollowTheWavesAndTheWavesDrift) {
   for (int x = 0; x < 4; x++) {
     EXPECT_EQ(static_cast<uint32_t>(sample_get(part_c_top, x)), top[x]) << x;
     EXPECT_EQ(sample_get(part_c_bottom, x), 384) << x;
-    EXPECT_EQ(img_get_pixel(screen, x, 0), top[x]) << x;
+    EXPECT_EQ(img_get_pixel(demo_shared.screen, x, 0), top[x]) << x;
   }
   // Columns whose two ends agree are one colour from top to bottom.
-  EXPECT_EQ(img_get_pixel(screen, 2, 255), 384u);
-  EXPECT_EQ(img_get_pixel(screen, 4, 128), 384u);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 2, 255), 384u);
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 4, 128), 384u);
   EXPECT_EQ(part_c_curtain_waves[0].phase, 5);
   EXPECT_EQ(part_c_curtain_waves[2].phase, 1021);
   sample_free(&part_c_top);
@@ -104,53 +104,44 @@ TEST_F(PartCLetters, BandsAndFillGiveLightRowsOfTheCanvas) {
 }
 
 TEST_F(PartCLetters, LettersStandInQuartersAndBounceOneAfterAnother) {
-  IMG* saved[4];
   for (int k = 0; k < 4; k++) {
-    saved[k] = letter_images[k];
-    letter_images[k] = img_new();
-    img_resize(letter_images[k], 64, 128);
-    img_set_pixel(letter_images[k], 0, 0, 0xFFFFFF);  // one pixel of letter
+    demo_shared.letter_images[k] = img_new();
+    img_resize(demo_shared.letter_images[k], 64, 128);
+    img_set_pixel(demo_shared.letter_images[k], 0, 0, 0xFFFFFF);  // one pixel of letter
   }
   part_c_bounce_phase = 0;
   part_c_letters();
   for (int k = 0; k < 4; k++) {
     const int x = 64 * k;
     const int y = 64 - ((sine_table[(-80 * k) & 511] * 128) >> 16);
-    EXPECT_NE(img_get_pixel(screen, x, y), 0u) << k;
-    EXPECT_EQ(img_get_pixel(screen, x + 1, y), 0u) << k;  // outside the letter: transparent
-    EXPECT_EQ(img_get_pixel(screen, x, y + 1), 0u) << k;
+    EXPECT_NE(img_get_pixel(demo_shared.screen, x, y), 0u) << k;
+    EXPECT_EQ(img_get_pixel(demo_shared.screen, x + 1, y), 0u) << k;  // outside the letter: transparent
+    EXPECT_EQ(img_get_pixel(demo_shared.screen, x, y + 1), 0u) << k;
   }
-  EXPECT_EQ(img_get_pixel(screen, 0, 64), 0xD0C0E0u);  // letter 0 rests; bands empty here
-  EXPECT_EQ(part_c_canvas->x, 0);                      // letter 0 is drawn last
-
-  for (int k = 0; k < 4; k++) {
-    img_free(&letter_images[k]);
-    letter_images[k] = saved[k];
-  }
+  EXPECT_EQ(img_get_pixel(demo_shared.screen, 0, 64), 0xD0C0E0u);  // letter 0 rests; bands empty here
+  EXPECT_EQ(part_c_canvas->x, 0);                                  // letter 0 is drawn last
 }
 
 TEST_F(PartC, InitTintsTheFontSheetAndExitTakesTheTintOffAgain) {
-  FONT* saved_pen = bitmap_pen;
-  LOGOFLY* saved_logo = logo;
-  bitmap_pen = font_new();
-  bitmap_pen->picture = img_new();
-  img_resize(bitmap_pen->picture, 3, 1);
-  uint32_t* sheet = bitmap_pen->picture->pixels;
+  demo_shared.bitmap_pen = font_new();
+  demo_shared.bitmap_pen->picture = img_new();
+  img_resize(demo_shared.bitmap_pen->picture, 3, 1);
+  uint32_t* sheet = demo_shared.bitmap_pen->picture->pixels;
   sheet[0] = 0xCCCCCC;
   sheet[1] = 0xFFFFFF;
   sheet[2] = 0;
-  logo = logofly_new();
+  demo_shared.logo = logofly_new();
 
   part_c_init();
   EXPECT_EQ(sheet[0], 0x9CACFCu);  // (156, 172, 252)
   EXPECT_EQ(sheet[1], 0xCFDFFFu);
   EXPECT_EQ(sheet[2], 0u);  // black stays transparent
-  EXPECT_EQ(logo->x, 192);
-  EXPECT_EQ(logo->y, 240);
-  EXPECT_EQ(logo->phase_speed, 20);
-  EXPECT_EQ(logo->spacing, 100);
-  EXPECT_EQ(logo->amplitude, 32);
-  EXPECT_FALSE(fade_on);
+  EXPECT_EQ(demo_shared.logo->x, 192);
+  EXPECT_EQ(demo_shared.logo->y, 240);
+  EXPECT_EQ(demo_shared.logo->phase_speed, 20);
+  EXPECT_EQ(demo_shared.logo->spacing, 100);
+  EXPECT_EQ(demo_shared.logo->amplitude, 32);
+  EXPECT_FALSE(demo_switches.fade_on);
   ASSERT_NE(part_c_canvas, nullptr);
   EXPECT_EQ(part_c_canvas->width, 64);
   EXPECT_EQ(part_c_canvas->height, 128);
@@ -166,11 +157,6 @@ TEST_F(PartC, InitTintsTheFontSheetAndExitTakesTheTintOffAgain) {
   EXPECT_EQ(part_c_canvas, nullptr);
   EXPECT_EQ(part_c_top, nullptr);
   EXPECT_EQ(part_c_band_raster, nullptr);
-
-  font_free(&bitmap_pen);
-  logofly_free(&logo);
-  bitmap_pen = saved_pen;
-  logo = saved_logo;
 }
 
 TEST_F(PartC, InitDrawsTheBandWavesBeforeTheCurtainWaves) {
@@ -196,7 +182,7 @@ TEST_F(PartC, InitDrawsTheBandWavesBeforeTheCurtainWaves) {
   random_seed(4027);
   part_c_init();
   EXPECT_EQ(random_raw(), next);
-  EXPECT_EQ(fade_step, grey * 0x010101u);
+  EXPECT_EQ(demo_switches.fade_step, grey * 0x010101u);
   ASSERT_NE(part_c_band_raster, nullptr);
   EXPECT_EQ(part_c_band_raster->speed, speed);
   EXPECT_EQ(part_c_band_raster->count, 128);

@@ -21,18 +21,7 @@ namespace {
 
 class PartD : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_clear = clear_colour;
-    part_d_bubble_list = list_new();
-  }
-  void TearDown() override {
-    while (part_d_bubble_list->count > 0) {
-      CIRCLE* c = static_cast<CIRCLE*>(list_pop(part_d_bubble_list));
-      circle_free(&c);
-    }
-    list_free(&part_d_bubble_list);
-    clear_colour = saved_clear;
-  }
+  void SetUp() override { part_d_bubble_list = list_new(); }
   static CIRCLE* make(int x, int y, int r, uint32_t colour = 0x102030) {
     CIRCLE* c = circle_new();
     c->centre->x = x;
@@ -47,7 +36,6 @@ class PartD : public ::testing::Test {
     return c;
   }
   PartScreen fixture;
-  uint32_t saved_clear = 0;
 };
 
 TEST_F(PartD, TouchingAnyBubbleCountsTouchingAsOverlap) {
@@ -107,15 +95,15 @@ TEST_F(PartD, BubbleIsARingWithAHighlightUpLeft) {
   const uint32_t colour = 0x102030;
   const uint32_t light = colour + 0x808080;
   for (uint32_t clear : {0u, 0xFFFFFFu}) {
-    clear_colour = clear;
+    demo_switches.clear_colour = clear;
     const uint32_t ring = clear ? light : colour;  // after a white clear the ring is light too
     for (const auto& c : cases) {
-      img_clear(screen, 0);
+      img_clear(demo_shared.screen, 0);
       CIRCLE* bubble = make(c.x, c.y, c.r, colour);
       part_d_draw_bubble(bubble);
-      EXPECT_EQ(img_get_pixel(screen, c.ring.x, c.ring.y), ring) << c.r;
-      for (const Pixel& p : c.lit) EXPECT_EQ(img_get_pixel(screen, p.x, p.y), light) << c.r;
-      for (const Pixel& p : c.dark) EXPECT_EQ(img_get_pixel(screen, p.x, p.y), 0u) << c.r;
+      EXPECT_EQ(img_get_pixel(demo_shared.screen, c.ring.x, c.ring.y), ring) << c.r;
+      for (const Pixel& p : c.lit) EXPECT_EQ(img_get_pixel(demo_shared.screen, p.x, p.y), light) << c.r;
+      for (const Pixel& p : c.dark) EXPECT_EQ(img_get_pixel(demo_shared.screen, p.x, p.y), 0u) << c.r;
       EXPECT_EQ(bubble->centre->x, c.x);  // the bubble itself is unchanged
       EXPECT_EQ(bubble->radius, c.r);
       circle_free(&bubble);
@@ -183,19 +171,20 @@ TEST_F(PartD, SpawnDrawsXYAndColourForEveryAttemptKeptOrNot) {
 }
 
 TEST_F(PartD, FrameDrawsTheBubblesItHadThenSpawnsAndGrowsEveryOne) {
-  clear_colour = 0;
+  demo_switches.clear_colour = 0;
   CIRCLE* old = add(100, 100, 4);
-  img_clear(screen, 0);
+  img_clear(demo_shared.screen, 0);
   part_d_draw_bubble(old);
   IMG* expected = img_new();
   img_resize(expected, screen_width, screen_height);
-  img_copy(screen, expected);
+  img_copy(demo_shared.screen, expected);
 
-  img_clear(screen, 0);
+  img_clear(demo_shared.screen, 0);
   random_seed(9);
   part_d_bubbles();
   // Only the old bubble, at its old radius, is on the screen; the new ones are not drawn yet.
-  for (int i = 0; i < screen_width * screen_height; i++) ASSERT_EQ(screen->pixels[i], expected->pixels[i]) << i;
+  for (int i = 0; i < screen_width * screen_height; i++)
+    ASSERT_EQ(demo_shared.screen->pixels[i], expected->pixels[i]) << i;
   ASSERT_GT(part_d_bubble_list->count, 1);
   for (int n = 0; n < part_d_bubble_list->count; n++) {
     const CIRCLE* b = static_cast<const CIRCLE*>(list_get(part_d_bubble_list, n));
@@ -211,23 +200,21 @@ TEST(PartDInit, FadeGreyThenBackgroundFromTwoRndDraws) {
     const int grey = rnd();
     const int white = rnd();
     random_seed(seed);
-    blur_on = glare_on = 1;
-    fade_on = 0;
-    rasters_on = 1;
+    demo_switches.blur_on = demo_switches.glare_on = 1;
+    demo_switches.fade_on = 0;
+    demo_switches.rasters_on = 1;
     part_d_init();
-    EXPECT_EQ(fade_step, static_cast<uint32_t>((grey & 0x1F) + 0x20) * 0x010101u) << seed;
-    EXPECT_EQ(white_on, white & 1) << seed;
-    EXPECT_FALSE(blur_on);
-    EXPECT_FALSE(glare_on);
-    EXPECT_TRUE(fade_on);
-    EXPECT_FALSE(rasters_on);
+    EXPECT_EQ(demo_switches.fade_step, static_cast<uint32_t>((grey & 0x1F) + 0x20) * 0x010101u) << seed;
+    EXPECT_EQ(demo_switches.white_on, white & 1) << seed;
+    EXPECT_FALSE(demo_switches.blur_on);
+    EXPECT_FALSE(demo_switches.glare_on);
+    EXPECT_TRUE(demo_switches.fade_on);
+    EXPECT_FALSE(demo_switches.rasters_on);
   }
 }
 
 TEST(PartDName, LettersHopOnTheHalfSineAndCycleThroughThePalette) {
   PartScreen fixture(0x300000);
-  LFONT* saved_pen = wire_pen;
-  FPS* saved_fps = fps;
   // A font whose glyphs Z, E, L and T are one pixel at the glyph origin.
   LIST* glyphs = list_new();
   for (int c = 0; c < 256; c++) {
@@ -240,37 +227,28 @@ TEST(PartDName, LettersHopOnTheHalfSineAndCycleThroughThePalette) {
     }
     list_push(glyphs, glyph);
   }
-  wire_pen = lfont_new();
-  wire_pen->glyphs = glyphs;
-  wire_pen->target = screen;
-  wire_pen->angle = 100;  // set back to upright by the part
-  fps = fps_new();
+  demo_shared.wire_pen = lfont_new();
+  demo_shared.wire_pen->glyphs = glyphs;
+  demo_shared.wire_pen->target = demo_shared.screen;
+  demo_shared.wire_pen->angle = 100;  // set back to upright by the part
+  demo_shared.fps = fps_new();
   for (int f : {0, 10, 1600}) {
-    img_clear(screen, 0);
-    fps->frames = f;
+    img_clear(demo_shared.screen, 0);
+    demo_shared.fps->frames = f;
     part_d_draw_name();
     for (int k = 0; k < 4; k++) {
       const int y = 240 - (sine_table[(17 * f + 96 - 32 * k) & 511] >> 10);
-      EXPECT_EQ(img_get_pixel(screen, 176 + 16 * k, y), 0x300000u + (f + 192 - 64 * k) % 1536) << f << " " << k;
+      EXPECT_EQ(img_get_pixel(demo_shared.screen, 176 + 16 * k, y), 0x300000u + (f + 192 - 64 * k) % 1536)
+          << f << " " << k;
     }
     EXPECT_EQ(PartScreen::lit_pixels(), 4);
   }
   // At frame 0 the first letter is 96 steps ahead: raised by 18204 >> 10 = 17.
-  fps->frames = 0;
-  img_clear(screen, 0);
+  demo_shared.fps->frames = 0;
+  img_clear(demo_shared.screen, 0);
   part_d_draw_name();
-  EXPECT_NE(img_get_pixel(screen, 176, 223), 0u);
-  EXPECT_NE(img_get_pixel(screen, 224, 240), 0u);
-
-  fps_free(&fps);
-  lfont_free(&wire_pen);
-  for (int c = 0; c < 256; c++) {
-    OBJ2D* glyph = static_cast<OBJ2D*>(list_get(glyphs, c));
-    if (glyph) obj2d_free(&glyph);
-  }
-  list_free(&glyphs);
-  wire_pen = saved_pen;
-  fps = saved_fps;
+  EXPECT_NE(img_get_pixel(demo_shared.screen, 176, 223), 0u);
+  EXPECT_NE(img_get_pixel(demo_shared.screen, 224, 240), 0u);
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ namespace {
 
 TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   PartScreen fixture(0x200000);
-  FONT* saved_pen = bitmap_pen;
-  bitmap_pen = font_new();
+  demo_shared.bitmap_pen = font_new();
   random_seed(4027);
 
   part_e_init();
@@ -41,8 +40,8 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
     EXPECT_GE(part_e_active, 1);
     EXPECT_LE(part_e_active, 4);
     active_seen |= 1 << (part_e_active - 1);
-    EXPECT_FALSE(fade_on);
-    EXPECT_EQ(fade_step, 0x101010u);
+    EXPECT_FALSE(demo_switches.fade_on);
+    EXPECT_EQ(demo_switches.fade_step, 0x101010u);
     for (int i = 0; i < 4; i++) {
       const SINELINE* s = static_cast<const SINELINE*>(list_get(part_e_lines, i));
       EXPECT_EQ(s, first[i]);
@@ -61,15 +60,11 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   bool changed = false;
   for (int i = 0; i < 4; i++) changed |= first[i]->phase[0].x != phases[i];
   EXPECT_TRUE(changed);
-
-  font_free(&bitmap_pen);
-  bitmap_pen = saved_pen;
 }
 
 TEST(PartE, InitDrawsLastLineFirstColourAfterBothRandomisesThenActiveAndBackground) {
   PartScreen fixture(0x200000);
-  FONT* saved_pen = bitmap_pen;
-  bitmap_pen = font_new();
+  demo_shared.bitmap_pen = font_new();
   part_e_init();  // the lines exist from here on
 
   random_seed(31);
@@ -95,10 +90,7 @@ TEST(PartE, InitDrawsLastLineFirstColourAfterBothRandomisesThenActiveAndBackgrou
     EXPECT_EQ(s->colour, expected[i].colour) << i;
   }
   EXPECT_EQ(part_e_active, active);
-  EXPECT_EQ(white_on, white);
-
-  font_free(&bitmap_pen);
-  bitmap_pen = saved_pen;
+  EXPECT_EQ(demo_switches.white_on, white);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Test fixture of the demo parts: a fresh 256 x 256 screen and a palette whose entry i
-// is base + i, put in place of the shared ones for the life of the object.
+// Test fixture of the demo parts: the demo's state reset, then a fresh 256 x 256 screen and a
+// palette whose entry i is base + i; reset again at the end.
 #pragma once
 
 #include <cstdint>
@@ -10,29 +10,22 @@
 
 class PartScreen {
  public:
-  explicit PartScreen(int32_t palette_base = 0) : saved_screen_(screen), saved_palette_(hue_palette) {
-    screen = img_new();
-    img_resize(screen, screen_width, screen_height);
-    hue_palette = sample_new();
-    sample_resize(hue_palette, 1536);
-    for (int i = 0; i < 1536; i++) sample_set(hue_palette, i, palette_base + i);
+  explicit PartScreen(int32_t palette_base = 0) {
+    demo_reset();
+    demo_shared.screen = img_new();
+    img_resize(demo_shared.screen, screen_width, screen_height);
+    demo_shared.hue_palette = sample_new();
+    sample_resize(demo_shared.hue_palette, 1536);
+    for (int i = 0; i < 1536; i++) sample_set(demo_shared.hue_palette, i, palette_base + i);
   }
-  ~PartScreen() {
-    img_free(&screen);
-    sample_free(&hue_palette);
-    screen = saved_screen_;
-    hue_palette = saved_palette_;
-  }
+  ~PartScreen() { demo_reset(); }
   PartScreen(const PartScreen&) = delete;
   PartScreen& operator=(const PartScreen&) = delete;
 
   static int lit_pixels() {
     int n = 0;
-    for (int i = 0; i < screen->width * screen->height; i++) n += screen->pixels[i] != 0;
+    for (int i = 0; i < demo_shared.screen->width * demo_shared.screen->height; i++)
+      n += demo_shared.screen->pixels[i] != 0;
     return n;
   }
-
- private:
-  IMG* saved_screen_;
-  SAMPLE* saved_palette_;
 };

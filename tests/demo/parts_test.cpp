@@ -47,4 +47,26 @@ TEST(Parts, NamesAndNumbersOfFrames) {
   EXPECT_EQ(demo_part_frame(nullptr), 0);
 }
 
+TEST(Parts, SpansTileTheFirstCycle) {
+  const DEMO_SPAN expected[] = {{99, 782}, {881, 782}, {1663, 932}, {2595, 782}, {3377, 1032}};
+  int next = demo_startup_span.first + demo_startup_span.count;
+  for (int i = 0; i < demo_part_count; i++) {
+    const DEMO_SPAN span = demo_part_span(i);
+    EXPECT_EQ(span.first, next) << i;
+    EXPECT_EQ(span.first, expected[i].first) << i;
+    EXPECT_EQ(span.count, expected[i].count) << i;
+    next = span.first + span.count;
+  }
+  EXPECT_EQ(demo_cycle_frames(), next - 1);
+  EXPECT_EQ(demo_cycle_frames(), 4408);
+}
+
+TEST(Parts, CycleEnds) {
+  const struct {
+    int frame, end;
+  } cases[] = {{1, 4408},    {98, 4408},   {99, 4408},    {4408, 4408},
+               {4409, 8718}, {8718, 8718}, {8719, 13028}, {1000000000, 1000001988}};
+  for (const auto& c : cases) EXPECT_EQ(demo_cycle_end(c.frame), c.end) << c.frame;
+}
+
 }  // namespace

@@ -29,30 +29,12 @@ namespace {
 
 constexpr int W = 256, H = 256;
 constexpr int kStartup = demo_startup_frames;
-// First frame of each part's fade-out and of its frame loop in the first cycle, from the part table.
-struct PartFrames {
-  char name;
-  int fade, first, count;
-};
-const std::vector<PartFrames> kParts = [] {
-  std::vector<PartFrames> parts;
-  for (int i = 0; i < demo_part_count; i++) {
-    const int fade = demo_part_first_frame(i);
-    parts.push_back({demo_parts[i].name[0], fade, fade + demo_fade_frames, demo_parts[i].frames});
-  }
-  return parts;
-}();
 const int kCycle = demo_cycle_frames();
 
 // ZELT_CAPTURE names the tool; otherwise it is the one of this build tree.
 std::string capture_tool() {
   if (const char* env = std::getenv("ZELT_CAPTURE")) return env;
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  for (fs::path dir = self.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-    if (fs::exists(dir / "zelt4027-capture")) return (dir / "zelt4027-capture").string();
-  }
-  return "zelt4027-capture";
+  return ZELT_CAPTURE_TOOL;
 }
 
 using Frame = std::vector<uint32_t>;
@@ -94,7 +76,6 @@ Capture run(const std::string& tag, int frames, const std::vector<std::string>& 
             const std::vector<std::string>& extra = {"--save-frames"}) {
   Capture c;
   c.dir = fs::temp_directory_path() / ("zelt-e2e-" + std::to_string(getpid()) + "-" + tag);
-  fs::remove_all(c.dir);
   std::vector<std::string> args = {capture_tool(), "--quiet", "--out", c.dir.string()};
   if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});
   for (const auto& k : keys) args.insert(args.end(), {"--key", k});
@@ -224,14 +205,15 @@ TEST(Demo, EveryPartFadesInAndRunsItsFullFrameCount) {
     p = q;
   }
   EXPECT_EQ(base->frame(99), darkened);
-  for (const PartFrames& part : kParts) {
-    EXPECT_FALSE(black(base->frame(part.fade - 1))) << part.name;
-    EXPECT_FALSE(black(base->frame(part.fade))) << part.name;
-    for (int n = part.fade + 1; n < part.first; n++) ASSERT_TRUE(black(base->frame(n))) << part.name << n;
-    for (int n = part.first; n < part.first + part.count; n += 50) {
-      EXPECT_FALSE(black(base->frame(n))) << part.name << n;
-    }
-    EXPECT_FALSE(black(base->frame(part.first + part.count - 1))) << part.name;
+  for (int i = 0; i < demo_part_count; i++) {
+    const DEMO_SPAN part = demo_part_span(i);
+    const char* name = demo_parts[i].name;
+    const int first = part.first + demo_fade_frames, end = part.first + part.count;
+    EXPECT_FALSE(black(base->frame(part.first - 1))) << name;
+    EXPECT_FALSE(black(base->frame(part.first))) << name;
+    for (int n = part.first + 1; n < first; n++) ASSERT_TRUE(black(base->frame(n))) << name << n;
+    for (int n = first; n < end; n += 50) EXPECT_FALSE(black(base->frame(n))) << name << n;
+    EXPECT_FALSE(black(base->frame(end - 1))) << name;
   }
   EXPECT_TRUE(base->has(kCycle));
   EXPECT_FALSE(base->has(kCycle + 1));
@@ -256,69 +238,63 @@ TEST(Demo, RunsAreByteIdentical) {
 TEST(Demo, SpaceEndsThePartOnceAndNeverCarriesOver) {
   // Pressed after frame 200, the key is handled in frame 201: part B starts at once and
   // then runs its full 750 frames.
-  const Capture c = run("space", 1100, {"200:SPACE"});
-  ASSERT_EQ(c.status, 0);
-  EXPECT_FALSE(black(c.frame(202)));
-  for (int n = 203; n <= 233; n++) ASSERT_TRUE(black(c.frame(n))) << n;
-  for (int n = 234; n <= 983; n += 50) ASSERT_FALSE(black(c.frame(n))) << n;
-  EXPECT_FALSE(black(c.frame(983)));
-  for (int n = 985; n <= 1015; n++) ASSERT_TRUE(black(c.frame(n))) << n;
-  fs::remove_all(c.dir);
-
+  {
+    const Scoped c(run("space", 1100, {"200:SPACE"}));
+    ASSERT_EQ(c.status, 0);
+    EXPECT_FALSE(black(c.frame(202)));
+    for (int n = 203; n <= 233; n++) ASSERT_TRUE(black(c.frame(n))) << n;
+    for (int n = 234; n <= 983; n += 50) ASSERT_FALSE(black(c.frame(n))) << n;
+    EXPECT_FALSE(black(c.frame(983)));
+    for (int n = 985; n <= 1015; n++) ASSERT_TRUE(black(c.frame(n))) << n;
+  }
   // In the last frame of a part it ends the part as running out of frames does.
-  const Capture last = run("space-last", 1700, {"879:SPACE"});
+  const Scoped last(run("space-last", 1700, {"879:SPACE"}));
   for (int n = 882; n <= 912; n++) ASSERT_TRUE(black(last.frame(n))) << n;
   for (int n = 913; n <= 1662; n += 50) ASSERT_FALSE(black(last.frame(n))) << n;
   for (int n = 1665; n <= 1694; n++) ASSERT_TRUE(black(last.frame(n))) << n;
-  fs::remove_all(last.dir);
 }
 
 TEST(Demo, PauseHoldsUntilTheSecondPAndTakesSpaceAndEscape) {
   const Scoped plain320 = plain(320);
   const Capture* base = &plain320;
   // P then P: the frame pauses and resumes; nothing drawn differs.
-  const Capture pp = run("pause", 320, {"300:P", "300:P"});
+  const Scoped pp(run("pause", 320, {"300:P", "300:P"}));
   ASSERT_EQ(pp.status, 0);
   for (int n = 295; n <= 320; n++) ASSERT_EQ(pp.frame(n), base->frame(n)) << n;
-  fs::remove_all(pp.dir);
 
   // SPACE while paused ends the part as soon as the pause ends.
-  const Capture skip = run("pause-space", 340, {"300:P", "300:SPACE", "300:P"});
+  const Scoped skip(run("pause-space", 340, {"300:P", "300:SPACE", "300:P"}));
   ASSERT_EQ(skip.status, 0);
   for (int n = 303; n <= 333; n++) ASSERT_TRUE(black(skip.frame(n))) << n;
   EXPECT_FALSE(black(skip.frame(334)));
-  fs::remove_all(skip.dir);
 
   // ESC while paused fades out and quits with code 0.
-  const Capture quit = run("pause-esc", 0, {"300:P", "300:ESC"});
+  const Scoped quit(run("pause-esc", 0, {"300:P", "300:ESC"}));
   EXPECT_EQ(quit.status, 0);
   EXPECT_TRUE(quit.has(301 + 32));
   EXPECT_FALSE(quit.has(301 + 33));
   EXPECT_TRUE(black(quit.frame(333)));
-  fs::remove_all(quit.dir);
 }
 
 TEST(Demo, EscapeFadesOutAndExitsZeroAndQDoesNothing) {
   const Scoped plain1020 = plain(1020);
   const Capture* base = &plain1020;
-  const Capture esc = run("esc", 0, {"1000:ESC"});
+  const Scoped esc(run("esc", 0, {"1000:ESC"}));
   EXPECT_EQ(esc.status, 0);
   EXPECT_TRUE(esc.has(1001 + 32));
   EXPECT_FALSE(esc.has(1001 + 33));
   for (int n = 1003; n <= 1033; n++) ASSERT_TRUE(black(esc.frame(n))) << n;
-  fs::remove_all(esc.dir);
 
-  const Capture q = run("q", 1020, {"1000:Q"});
+  const Scoped q(run("q", 1020, {"1000:Q"}));
   EXPECT_EQ(q.status, 0);
   for (int n = 1000; n <= 1020; n++) ASSERT_EQ(q.frame(n), base->frame(n)) << n;
-  fs::remove_all(q.dir);
 }
 
 TEST(Demo, OverlayKeysChangeOnlyTheirLayer) {
   const Scoped plain1040 = plain(1040);
   const Capture* base = &plain1040;
   // Part B repaints the whole screen each frame, so a layer's key changes only its area.
-  const Capture c = run("layers", 1040, {"1000:1", "1020:8"});
+  const Scoped c(run("layers", 1040, {"1000:1", "1020:8"}));
   ASSERT_EQ(c.status, 0);
   const Box scroller = diff(c.frame(1010), base->frame(1010));
   ASSERT_FALSE(scroller.empty());
@@ -328,7 +304,6 @@ TEST(Demo, OverlayKeysChangeOnlyTheirLayer) {
   Box text = diff(c1030, b1030);
   ASSERT_FALSE(text.empty());
   EXPECT_LT(text.y0, 32);
-  fs::remove_all(c.dir);
 }
 
 // Where the frame-rate line draws the given two digits: the pixels of their glyphs.
@@ -365,7 +340,7 @@ TEST(Demo, FrameRateTextFollowsKeysFiveAndSix) {
   const Scoped plain1030 = plain(1030);
   const Capture* base = &plain1030;
   // With the text on, 5 shows 19 (hexadecimal 25) and 6 shows 32 again.
-  const Capture c = run("rate", 1100, {"1000:8", "1040:5", "1070:6"});
+  const Scoped c(run("rate", 1100, {"1000:8", "1040:5", "1070:6"}));
   ASSERT_EQ(c.status, 0);
   const auto at50 = text_pixels("32");
   const auto at25 = text_pixels("19");
@@ -376,7 +351,6 @@ TEST(Demo, FrameRateTextFollowsKeysFiveAndSix) {
   EXPECT_TRUE(shows(c.frame(1060), at25));
   EXPECT_FALSE(shows(c.frame(1060), at50));
   EXPECT_FALSE(shows(base->frame(1030), at50));
-  fs::remove_all(c.dir);
 }
 
 TEST(Demo, EffectKeysChangeThePicture) {
@@ -387,19 +361,19 @@ TEST(Demo, EffectKeysChangeThePicture) {
     int frame;  // pressed after this frame; checked a few frames later
   } cases[] = {{"B", 1000}, {"G", 1000}, {"F", 2700}, {"W", 2700}, {"4", 300}};
   for (const Case& k : cases) {
-    const Capture c = run(std::string("fx-") + k.key, k.frame + 5, {std::to_string(k.frame) + ":" + k.key});
+    const Scoped c(run(std::string("fx-") + k.key, k.frame + 5, {std::to_string(k.frame) + ":" + k.key}));
     ASSERT_EQ(c.status, 0) << k.key;
     EXPECT_EQ(c.frame(k.frame), base->frame(k.frame)) << k.key;
     EXPECT_NE(c.frame(k.frame + 3), base->frame(k.frame + 3)) << k.key;
-    fs::remove_all(c.dir);
   }
 
   // Key 4 in part A stays on: part B draws no raster layer and part C's curtain covers
   // it, and part D's start switches it off again, so from part B on nothing differs.
   const Scoped rasters(run("rasters", 2710, {"300:4"}));
   ASSERT_EQ(rasters.status, 0);
-  EXPECT_NE(rasters.frame(kParts[0].first + 400), base->frame(kParts[0].first + 400));
-  for (int n = kParts[1].first; n <= 2710; n += 97) ASSERT_EQ(rasters.frame(n), base->frame(n)) << n;
+  const int a = demo_part_span(0).first + demo_fade_frames, b = demo_part_span(1).first + demo_fade_frames;
+  EXPECT_NE(rasters.frame(a + 400), base->frame(a + 400));
+  for (int n = b; n <= 2710; n += 97) ASSERT_EQ(rasters.frame(n), base->frame(n)) << n;
   EXPECT_EQ(rasters.frame(2710), base->frame(2710));
 }
 
@@ -407,21 +381,18 @@ TEST(Demo, MuteKeepsTheSecondThatPlays) {
   const Scoped sounds = plain(kCycle, {"--save-sounds"});
   const Capture* base = &sounds;
   // O in part B: the starts of parts C, D and E make no new music.
-  const Capture c = run("mute", kCycle, {"1000:O"}, {"--save-sounds"});
+  const Scoped c(run("mute", kCycle, {"1000:O"}, {"--save-sounds"}));
   ASSERT_EQ(c.status, 0);
   EXPECT_EQ(c.sounds(), base->sounds() - 3);
   // O twice: the next part start makes music again.
-  const Capture twice = run("mute-twice", kCycle, {"1000:O", "1001:O"}, {"--save-sounds"});
+  const Scoped twice(run("mute-twice", kCycle, {"1000:O", "1001:O"}, {"--save-sounds"}));
   EXPECT_EQ(twice.sounds(), base->sounds());
-  fs::remove_all(c.dir);
-  fs::remove_all(twice.dir);
 }
 
 TEST(Demo, ThreeCyclesEndNormally) {
   // Under the sanitizer build any report ends the run with a failure code.
-  const Capture c = run("three", kStartup + 3 * (kCycle - kStartup), {}, {});
+  const Scoped c(run("three", kStartup + 3 * (kCycle - kStartup), {}, {}));
   EXPECT_EQ(c.status, 0);
-  fs::remove_all(c.dir);
 }
 
 }  // namespace

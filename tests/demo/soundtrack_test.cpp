@@ -15,26 +15,26 @@
 
 namespace {
 
-SAMPLE* pattern(int i) { return static_cast<SAMPLE*>(list_get(music->patterns, i)); }
+SAMPLE* pattern(int i) { return static_cast<SAMPLE*>(list_get(demo_shared.music->patterns, i)); }
 
 // The bank is composed once for the whole suite; the display stays null.
 class SoundtrackTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    screen = img_new();
-    img_resize(screen, screen_width, screen_height);
-    display = nullptr;
-    playback = winsnd_new();
+    demo_shared.screen = img_new();
+    img_resize(demo_shared.screen, screen_width, screen_height);
+    demo_shared.display = nullptr;
+    demo_shared.playback = winsnd_new();
     random_seed(273880913u);
     demo_build_soundtrack();
   }
-  void SetUp() override { muted = 0; }
+  void SetUp() override { demo_switches.muted = 0; }
 };
 
 TEST_F(SoundtrackTest, BankHoldsNinetySixPatternsOfTheirGroupLengths) {
-  ASSERT_NE(music, nullptr);
-  ASSERT_EQ(music->patterns->count, 96);
-  EXPECT_EQ(music->period, 1);
+  ASSERT_NE(demo_shared.music, nullptr);
+  ASSERT_EQ(demo_shared.music->patterns->count, 96);
+  EXPECT_EQ(demo_shared.music->period, 1);
   const struct {
     int first, last, items;
   } groups[] = {{0, 47, 22050}, {48, 59, 11025}, {60, 71, 44100}, {72, 83, 88200}, {84, 95, 44100}};
@@ -75,11 +75,11 @@ TEST_F(SoundtrackTest, PeaksFollowTheGroupFormulas) {
 }
 
 TEST_F(SoundtrackTest, RestartPlaysTheNewSecond) {
-  ASSERT_NE(playback, nullptr);
+  ASSERT_NE(demo_shared.playback, nullptr);
   demo_music_restart();
-  EXPECT_EQ(playback->current, music->output);
-  EXPECT_EQ(playback->queue->count, 0);
-  EXPECT_EQ(music->output->count, 44100);
+  EXPECT_EQ(demo_shared.playback->current, demo_shared.music->output);
+  EXPECT_EQ(demo_shared.playback->queue->count, 0);
+  EXPECT_EQ(demo_shared.music->output->count, 44100);
 }
 
 TEST_F(SoundtrackTest, RestartDrawsFourVariationsOfRandomNumbers) {
@@ -110,31 +110,31 @@ TEST_F(SoundtrackTest, VaryPicksTheKindByTheLowThreeBitsOfRnd) {
     random_seed(seed);
     demo_music_vary();
     const int next = random_raw();
-    sample_copy_range(music->variation, got, 44100, 0, 0);
+    sample_copy_range(demo_shared.music->variation, got, 44100, 0, 0);
 
     random_seed(seed);
     rnd();
-    kinds[x](music);
+    kinds[x](demo_shared.music);
     EXPECT_EQ(random_raw(), next) << x;
-    for (int i = 0; i < 44100; i++) ASSERT_EQ(music->variation->items[i], got->items[i]) << x << " " << i;
+    for (int i = 0; i < 44100; i++) ASSERT_EQ(demo_shared.music->variation->items[i], got->items[i]) << x << " " << i;
   }
   sample_free(&got);
 }
 
 TEST_F(SoundtrackTest, MutedRestartChangesNothing) {
-  muted = 1;
-  const int32_t step = music->step;
+  demo_switches.muted = 1;
+  const int32_t step = demo_shared.music->step;
   SAMPLE* before = sample_new();
-  sample_resize(before, music->output->count);
-  sample_copy_range(music->output, before, music->output->count, 0, 0);
+  sample_resize(before, demo_shared.music->output->count);
+  sample_copy_range(demo_shared.music->output, before, demo_shared.music->output->count, 0, 0);
   random_seed(77);
   demo_music_restart();
   const int next = random_raw();
   random_seed(77);
   EXPECT_EQ(next, random_raw());
-  EXPECT_EQ(music->step, step);
-  EXPECT_EQ(playback->queue->count, 0);
-  for (int i = 0; i < before->count; i++) ASSERT_EQ(music->output->items[i], before->items[i]) << i;
+  EXPECT_EQ(demo_shared.music->step, step);
+  EXPECT_EQ(demo_shared.playback->queue->count, 0);
+  for (int i = 0; i < before->count; i++) ASSERT_EQ(demo_shared.music->output->items[i], before->items[i]) << i;
   sample_free(&before);
 }
 
@@ -142,19 +142,19 @@ TEST_F(SoundtrackTest, NewSecondMixesTheOldOneAtAQuarter) {
   // Replaying the same draws on a silent output isolates the four variations.
   SAMPLE* old_second = sample_new();
   sample_resize(old_second, 44100);
-  sample_copy_range(music->output, old_second, 44100, 0, 0);
-  const int32_t step = music->step;
+  sample_copy_range(demo_shared.music->output, old_second, 44100, 0, 0);
+  const int32_t step = demo_shared.music->step;
   random_seed(5);
   demo_music_restart();
   SAMPLE* mixed = sample_new();
   sample_resize(mixed, 44100);
-  sample_copy_range(music->output, mixed, 44100, 0, 0);
+  sample_copy_range(demo_shared.music->output, mixed, 44100, 0, 0);
 
-  sample_clear(music->output);
-  music->step = step;
+  sample_clear(demo_shared.music->output);
+  demo_shared.music->step = step;
   random_seed(5);
   demo_music_restart();
-  SAMPLE* silent = music->output;
+  SAMPLE* silent = demo_shared.music->output;
   int mismatches = 0;
   for (int i = 0; i < 44100; i++) {
     // (old + sum) / 4 and sum / 4 differ by old / 4 up to the truncation of each.

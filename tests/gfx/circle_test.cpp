@@ -8,16 +8,11 @@
 
 #include "gfx/img.h"
 #include "gfx/vec2d.h"
+#include "image_fixture.h"
 
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
-
-IMG* make_image(int width, int height) {
-  IMG* img = img_new();
-  img_resize(img, width, height);
-  return img;
-}
 
 Pixels set_pixels(const IMG* img) {
   Pixels p;

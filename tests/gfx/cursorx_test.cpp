@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(CursorX, NewDefaults) {
+TEST(CursorX, NewDefaultsAndFree) {
   CURSORX* c = cursorx_new();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->length, 1024);
@@ -15,7 +15,10 @@ TEST(CursorX, NewDefaults) {
   EXPECT_EQ(c->step, 1);
   EXPECT_EQ(c->offset, 0);
   EXPECT_EQ(c->offset_step, 2);
-  delete c;
+  cursorx_free(&c);
+  EXPECT_EQ(c, nullptr);
+  cursorx_free(&c);  // refused: nothing left to free
+  cursorx_free(nullptr);
 }
 
 TEST(CursorX, StepWrapsPositionAndRecomputesValue) {

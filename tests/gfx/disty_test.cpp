@@ -4,14 +4,9 @@
 
 #include "core/sine.h"
 #include "gfx/img.h"
+#include "image_fixture.h"
 
 namespace {
-
-IMG* make_image(int width, int height) {
-  IMG* img = img_new();
-  img_resize(img, width, height);
-  return img;
-}
 
 // A strip of one row whose column i holds the colour i + 1.
 IMG* numbered_strip(int width) {
@@ -27,7 +22,7 @@ int row_of(const IMG* target, int x, uint32_t c) {
   return -1;
 }
 
-TEST(Disty, NewDefaults) {
+TEST(Disty, NewDefaultsAndFree) {
   DISTY* d = disty_new();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->cursor.length, 1024);
@@ -38,7 +33,10 @@ TEST(Disty, NewDefaults) {
   EXPECT_EQ(d->x, 0);
   EXPECT_EQ(d->y, 0);
   EXPECT_EQ(d->image, nullptr);
-  delete d;
+  disty_free(&d);
+  EXPECT_EQ(d, nullptr);
+  disty_free(&d);  // refused: nothing left to free
+  disty_free(nullptr);
 }
 
 TEST(Disty, ColumnRowsFollowTheWave) {
@@ -64,7 +62,7 @@ TEST(Disty, ColumnRowsFollowTheWave) {
     d->y = 100;
     disty_draw(d, target);
     EXPECT_EQ(row_of(target, k.column, k.column + 1), k.row) << "amplitude " << k.amplitude << " column " << k.column;
-    delete d;
+    disty_free(&d);
     img_free(&strip);
     img_free(&target);
   }
@@ -92,7 +90,7 @@ TEST(Disty, DemoSettingsKeepTheStripInItsBand) {
     disty_step(d);
     EXPECT_EQ(d->cursor.position, 3 * (frame + 1));
   }
-  delete d;
+  disty_free(&d);
   img_free(&strip);
   img_free(&target);
 }
@@ -111,7 +109,7 @@ TEST(Disty, WrapsAtTheBottomAndKeepsZeroPixelsTransparent) {
   disty_draw(d, target);
   const uint32_t expected[8] = {0x555555, 0xD, 0x555555, 0x555555, 0x555555, 0x555555, 0xA, 0xB};
   for (int y = 0; y < 8; y++) EXPECT_EQ(img_get_pixel(target, 0, y), expected[y]) << "row " << y;
-  delete d;
+  disty_free(&d);
   img_free(&strip);
   img_free(&target);
 }
@@ -127,7 +125,7 @@ TEST(Disty, RefusesMissingRecordTargetOrImage) {
   disty_step(nullptr);
   for (int y = 0; y < 4; y++) EXPECT_EQ(img_get_pixel(target, 0, y), 0x111111u);
   EXPECT_EQ(d->cursor.position, 0);
-  delete d;
+  disty_free(&d);
   img_free(&target);
 }
 

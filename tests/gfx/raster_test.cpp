@@ -6,14 +6,9 @@
 
 #include "core/random.h"
 #include "gfx/img.h"
+#include "image_fixture.h"
 
 namespace {
-
-IMG* make_image(int width, int height) {
-  IMG* img = img_new();
-  img_resize(img, width, height);
-  return img;
-}
 
 // The colour of every row, after checking that the whole row has it.
 std::vector<uint32_t> row_colours(const IMG* img) {

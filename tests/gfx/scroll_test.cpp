@@ -8,14 +8,9 @@
 
 #include "gfx/font.h"
 #include "gfx/img.h"
+#include "image_fixture.h"
 
 namespace {
-
-IMG* make_image(int width, int height) {
-  IMG* img = img_new();
-  img_resize(img, width, height);
-  return img;
-}
 
 // A pen of 4 x 2 cells over a 16-pixel-wide picture; the cell of code c is
 // filled with the colour c + 1, for codes 0 .. 127.

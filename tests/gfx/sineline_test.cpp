@@ -8,14 +8,9 @@
 
 #include "core/random.h"
 #include "gfx/img.h"
+#include "image_fixture.h"
 
 namespace {
-
-IMG* make_image(int width, int height) {
-  IMG* img = img_new();
-  img_resize(img, width, height);
-  return img;
-}
 
 std::vector<int> raw_draws(unsigned seed, int n) {
   random_seed(seed);

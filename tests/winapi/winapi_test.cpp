@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "hosts/headless/headless.h"
 #include "winapi/host.h"
+#include "winapi_fixture.h"
 
 namespace {
 
@@ -21,14 +21,8 @@ LRESULT CALLBACK recording_proc(HWND window, UINT message, WPARAM wparam, LPARAM
 struct Winapi : ::testing::Test {
   HWND window = nullptr;
   void SetUp() override {
-    headless_start();
     received.clear();
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = recording_proc;
-    wc.lpszClassName = "TEST";
-    ASSERT_NE(RegisterClassA(&wc), 0);
-    window =
-        CreateWindowExA(0, "Test", "title", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    window = fixture_window(recording_proc);
     ASSERT_NE(window, nullptr);
   }
 };
@@ -184,38 +178,8 @@ TEST_F(Winapi, DibRectanglesClipLikeThePixelByPixelCopy) {
   }
 }
 
-// A RIFF/WAVE image with an odd-sized unknown chunk between the format and the data.
-std::vector<unsigned char> wave(const std::vector<int16_t>& samples, int rate) {
-  std::vector<unsigned char> w;
-  auto put = [&w](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i)));
-  };
-  auto tag = [&w](const char* t) { w.insert(w.end(), t, t + 4); };
-  tag("RIFF");
-  put(0, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);
-  put(1, 2);
-  put(rate, 4);
-  put(rate * 2, 4);
-  put(2, 2);
-  put(16, 2);
-  tag("junk");
-  put(3, 4);
-  put(0xABCDEF, 3);
-  w.push_back(0);  // pad byte
-  tag("data");
-  put(static_cast<uint32_t>(samples.size() * 2), 4);
-  for (int16_t s : samples) put(static_cast<uint16_t>(s), 2);
-  const uint32_t riff = static_cast<uint32_t>(w.size() - 8);
-  std::memcpy(w.data() + 4, &riff, 4);
-  return w;
-}
-
 TEST_F(Winapi, PlaysWaveImagesFromMemory) {
-  const auto image = wave({1, -2, 3, -4}, 44100);
+  const auto image = fixture_wave({1, -2, 3, -4}, 44100);
   const LPCSTR sound = reinterpret_cast<LPCSTR>(image.data());
   EXPECT_TRUE(PlaySoundA(sound, nullptr, SND_ASYNC | SND_MEMORY | SND_LOOP));
   ASSERT_EQ(headless_playing(), 0);
@@ -237,7 +201,7 @@ TEST_F(Winapi, PlaysWaveImagesFromMemory) {
 }
 
 TEST_F(Winapi, PlayingOnceWaitsForTheEnd) {
-  const auto image = wave(std::vector<int16_t>(22050, 9), 22050);  // one second at half the rate
+  const auto image = fixture_wave(std::vector<int16_t>(22050, 9), 22050);  // one second at half the rate
   EXPECT_TRUE(PlaySoundA(reinterpret_cast<LPCSTR>(image.data()), nullptr, SND_MEMORY));
   EXPECT_EQ(headless_now(), 1000u);
   EXPECT_EQ(headless_playing(), -1);
@@ -245,135 +209,6 @@ TEST_F(Winapi, PlayingOnceWaitsForTheEnd) {
   EXPECT_FALSE(heard.loop);
   EXPECT_EQ(heard.pcm.size(), 44100u);
   EXPECT_EQ(heard.pcm[44099], 9);
-}
-
-// One shown 1 x 1 frame of the given colour.
-void show(HWND window, uint32_t colour) {
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 4, 0, 0, 0, 0};
-  SetDIBitsToDevice(GetDC(window), 0, 0, 1, 1, 0, 0, 0, 1, &colour, &info, DIB_RGB_COLORS);
-}
-
-std::vector<int16_t> counting(int n) {
-  std::vector<int16_t> v(n);
-  for (int i = 0; i < n; ++i) v[i] = static_cast<int16_t>(i + 1);
-  return v;
-}
-
-TEST_F(Winapi, FastForwardRunsUnseenAndUnheardUntilItsFrame) {
-  ShowWindow(window, SW_SHOW);
-  headless_set_pointer(5, 6);
-  headless_set_buttons(1);
-  headless_key_after(0, 'X');
-  headless_feed_pauses(true);  // a wait that reached the back end would take the key or stall
-  headless_fast_forward(3);
-  EXPECT_TRUE(winapi_fast_forwarding());
-  const auto first = wave(counting(50), 44100), second = wave(counting(1000), 44100);
-  PlaySoundA(reinterpret_cast<LPCSTR>(first.data()), nullptr, SND_ASYNC | SND_MEMORY | SND_LOOP);
-  Sleep(100);
-  PlaySoundA(reinterpret_cast<LPCSTR>(second.data()), nullptr, SND_ASYNC | SND_MEMORY | SND_LOOP);
-  show(window, 0x111111);
-  Sleep(10);
-  show(window, 0x222222);
-  Sleep(13);
-  // Nothing reaches the back end: no frames (not even in the client area), sounds, time or input.
-  int w = 0, h = 0;
-  EXPECT_EQ(winapi_client_pixels(window, &w, &h)[0], 0u);
-  EXPECT_EQ(GetTickCount(), 123u);
-  EXPECT_EQ(headless_frames_shown(), 2);
-  EXPECT_TRUE(headless_sounds().empty());
-  MSG msg;
-  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE), WAIT_TIMEOUT);
-  EXPECT_FALSE(headless_stalled());
-  POINT p;
-  ASSERT_TRUE(GetCursorPos(&p));
-  EXPECT_EQ(p.x, 0);
-  EXPECT_EQ(p.y, 0);
-  EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
-  // Frame 3 hands over: the second sound goes on from the sample it has reached, 1014 samples
-  // after it began (44 100 Hz: samples 4410 and 5424 of the clock), in its 1000-sample loop.
-  show(window, 0x333333);
-  EXPECT_FALSE(winapi_fast_forwarding());
-  EXPECT_EQ(winapi_client_pixels(window, &w, &h)[0], 0x333333u);
-  EXPECT_EQ(headless_frames_shown(), 3);
-  ASSERT_EQ(headless_sounds().size(), 1u);
-  EXPECT_EQ(headless_sounds()[0].ms, 123u);
-  EXPECT_EQ(headless_sounds()[0].start, 14u);
-  EXPECT_EQ(headless_sounds()[0].image.size(), second.size());
-  EXPECT_EQ(winapi_skipped().frames, 2);
-  EXPECT_EQ(winapi_skipped().plays, 1);
-  EXPECT_EQ(winapi_skipped().ms, 123u);
-  Sleep(7);
-  EXPECT_EQ(GetTickCount(), 130u);
-  EXPECT_EQ(headless_now(), 130u);
-  const std::vector<int16_t> track = headless_soundtrack(150);
-  ASSERT_EQ(track.size(), 6615u);
-  EXPECT_EQ(track[5423], 0);
-  EXPECT_EQ(track[5424], 15);
-  EXPECT_EQ(track[5424 + 985], 1000);
-  EXPECT_EQ(track[5424 + 986], 1);
-  // The back end's input from here on.
-  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.wParam, static_cast<WPARAM>('X'));
-  EXPECT_EQ(msg.time, 123u);  // posted as frame 3 was shown
-  int ox = 0, oy = 0;
-  winapi_client_origin(window, &ox, &oy);
-  ASSERT_TRUE(GetCursorPos(&p));
-  EXPECT_EQ(p.x, ox + 5);
-  EXPECT_EQ(p.y, oy + 6);
-  EXPECT_NE(GetAsyncKeyState(VK_LBUTTON), 0);
-}
-
-TEST_F(Winapi, FastForwardHandsOverTheSoundThatWouldBePlaying) {
-  const struct {
-    bool loop;
-    int samples;
-    DWORD clock;   // the back end's clock as the fast-forward starts
-    DWORD before;  // from there to the play
-    DWORD ms;      // from the play to the handover
-    bool stop;     // stopped before the handover
-    int start;     // the first sample heard; -1: silent
-  } cases[] = {
-      {true, 100, 0, 0, 10, false, 41},   // 441 samples in: the fifth round, sample 41
-      {false, 441, 0, 0, 5, false, 220},  // a sound played once, still playing
-      {false, 441, 0, 0, 10, false, -1},  // ... and over
-      {true, 100, 0, 0, 10, true, -1},    // stopped
-      {true, 100, 0, 0, 0, false, 0},     // played with the handover's frame
-      {true, 1000, 7, 3, 7, false, 309},  // samples 132 to 441 of the fast-forward's clock
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    headless_set_clock(c.clock);
-    headless_fast_forward(2);
-    Sleep(c.before);
-    show(window, 1);
-    const auto image = wave(counting(c.samples), 44100);
-    PlaySoundA(reinterpret_cast<LPCSTR>(image.data()), nullptr, SND_ASYNC | SND_MEMORY | (c.loop ? SND_LOOP : 0));
-    Sleep(c.ms);
-    if (c.stop) PlaySoundA(nullptr, nullptr, 0);
-    show(window, 2);
-    EXPECT_EQ(winapi_skipped().plays, c.start < 0 ? 1 : 0) << c.samples << " " << c.ms;
-    if (c.start < 0) {
-      EXPECT_TRUE(headless_sounds().empty()) << c.samples << " " << c.ms;
-      continue;
-    }
-    ASSERT_EQ(headless_sounds().size(), 1u);
-    EXPECT_EQ(headless_sounds()[0].start, static_cast<size_t>(c.start)) << c.samples << " " << c.ms;
-    EXPECT_EQ(headless_sounds()[0].loop, c.loop);
-    const DWORD now = c.clock + c.before + c.ms;
-    EXPECT_EQ(headless_sounds()[0].ms, now);
-    EXPECT_EQ(headless_soundtrack(now + 1)[now * 441 / 10], c.start + 1);
-  }
-}
-
-TEST_F(Winapi, NoFastForwardToTheFirstFrame) {
-  for (int frame : {-5, 0, 1}) {
-    winapi_fast_forward(frame);
-    EXPECT_FALSE(winapi_fast_forwarding()) << frame;
-  }
-  show(window, 1);
-  EXPECT_EQ(headless_frames_shown(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "hosts/headless/video.h"
+#include "hosts/capture/video.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "hosts/headless/mkv.h"
-#include "hosts/outfile/outfile.h"
+#include "hosts/capture/mkv.h"
+#include "hosts/capture/outfile.h"
 
 extern char** environ;
 

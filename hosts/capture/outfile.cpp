@@ -1,4 +1,4 @@
-#include "hosts/outfile/outfile.h"
+#include "hosts/capture/outfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "hosts/png/png_file.h"
+#include "hosts/capture/png_file.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "hosts/outfile/outfile.h"
+#include "hosts/capture/outfile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/outfile/outfile.h"
+#include "hosts/capture/outfile.h"
 
 struct WAVFILE {
   OUTFILE out;

@@ -1,4 +1,4 @@
-#include "hosts/headless/mkv.h"
+#include "hosts/capture/mkv.h"
 
 #include <cstring>
 

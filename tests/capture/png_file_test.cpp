@@ -1,4 +1,4 @@
-#include "hosts/png/png_file.h"
+#include "hosts/capture/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,4 +1,4 @@
-#include "hosts/outfile/outfile.h"
+#include "hosts/capture/outfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "hosts/headless/wavfile.h"
+#include "hosts/capture/wavfile.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "hosts/capture/wavfile.h"
+
 namespace {
 
 LRESULT CALLBACK plain_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -125,7 +127,8 @@ TEST(Headless, SoundtrackFollowsPlaysAndStops) {
   auto image = [](std::vector<int16_t> s) {
     std::vector<unsigned char> w(44 + 2 * s.size());
     std::string path = std::filesystem::temp_directory_path() / ("hl-" + std::to_string(getpid()) + ".wav");
-    EXPECT_TRUE(headless_write_wav(path, s));
+    WAVFILE wav;
+    EXPECT_TRUE(wavfile_open(&wav, path) && wavfile_write(&wav, s.data(), s.size()) && wavfile_commit(&wav));
     std::FILE* f = std::fopen(path.c_str(), "rb");
     EXPECT_EQ(std::fread(w.data(), 1, w.size(), f), w.size());
     std::fclose(f);

@@ -1,0 +1,208 @@
+#include "hosts/capture/capture_options.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "demo/parts.h"
+#include "hosts/capture/video.h"
+#include "hosts/headless/headless.h"
+#include "version.h"
+
+namespace {
+
+const char usage[] =
+    "usage: zelt4027-capture [--from AT] [--frames N] [--out DIR] [--save-frames] [--save-sounds]\n"
+    "                        [--frame-format png|ppm] [--wav FILE] [--video FILE]\n"
+    "                        [--video-scale N] [--key FRAME:KEY]... [--mouse X,Y] [--log FILE]\n"
+    "                        [--quiet] [--list-parts] [--version]\n"
+    "  --from AT         begin at shown frame AT (1..1000000000) or at a part: A to E, or B2,\n"
+    "                    C3, ... for a later cycle's; the frames before it are run unrecorded,\n"
+    "                    and everything is numbered and timed as in a run from the start\n"
+    "  --frames N        end after the N-th shown frame, from --from to 1000000000 (default:\n"
+    "                    the end of the cycle --from is in, 4408 for the first)\n"
+    "  --out DIR         where files go, created (default: capture)\n"
+    "  --save-frames     every shown frame as DIR/frame-%05d.ppm (or .png)\n"
+    "  --save-sounds     every sound played as DIR/sound-%03d.wav\n"
+    "  --frame-format F  the saved frames as ppm (the default) or png\n"
+    "  --wav FILE        the soundtrack as heard (RF64 past 4 GiB)\n"
+    "  --video FILE      an H.264/AAC video of every frame on screen for a while, at its virtual\n"
+    "                    time (variable frame rate; needs ffmpeg)\n"
+    "  --video-scale N   the video's pixels enlarged N times, 1..8 (default 1)\n"
+    "  --key FRAME:KEY   after shown frame FRAME (0..1000000000), press KEY (a character,\n"
+    "                    SPACE, ESC or a virtual-key number 1..254); while the demo is paused,\n"
+    "                    no frame is shown, and the next scripted key comes at once\n"
+    "  --mouse X,Y       the pointer at client coordinates X,Y, each -100000..100000\n"
+    "                    (default: outside the window)\n"
+    "  --log FILE        one line per platform event, in virtual milliseconds\n"
+    "  --quiet           no progress line\n"
+    "  --list-parts      list the start-up and the parts of the first cycle: NAME FIRST SHOWN\n"
+    "                    (the first shown frame and the number of frames shown)\n"
+    "  --version         print the version and end\n"
+    "Files appear under their names only when complete. Exit codes: 0 done, 1 an output\n"
+    "failed or a pause was never ended, 2 bad arguments, 130/143 interrupted (SIGINT/SIGTERM:\n"
+    "the outputs end at the last complete frame).\n";
+
+constexpr long long max_frame = 1000000000;
+constexpr long long max_mouse = 100000;
+
+void list_parts() {
+  std::printf("startup %d %d\n", demo_startup_span.first, demo_startup_span.count);
+  for (int i = 0; i < demo_part_count; i++) {
+    const DEMO_SPAN span = demo_part_span(i);
+    std::printf("%s %d %d\n", demo_parts[i].name, span.first, span.count);
+  }
+}
+
+bool parse_int(const std::string& text, long long low, long long high, long long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno || *end || v < low || v > high) return false;
+  *value = v;
+  return true;
+}
+
+// "a whole number from LOW to HIGH", for the messages.
+std::string range(long long low, long long high) {
+  return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::string absolute(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const auto p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.string();
+}
+
+// Whether two output names are one file: the same path once resolved, or the same file.
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec1, ec2;
+  const auto ca = std::filesystem::weakly_canonical(a, ec1), cb = std::filesystem::weakly_canonical(b, ec2);
+  if (!ec1 && !ec2 && ca == cb) return true;
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+int capture_options_refuse(const std::string& what) {
+  std::fprintf(stderr, "zelt4027-capture: %s\n%s", what.c_str(), usage);
+  return 2;
+}
+
+int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
+  bool scale_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool has_value = i + 1 < argc;
+    auto value = [&]() -> std::string { return has_value ? argv[++i] : std::string(); };
+    long long v = 0;
+    if (a == "--help" || a == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (a == "--list-parts") {
+      list_parts();
+      return 0;
+    } else if (a == "--version") {
+      std::puts("zelt4027-capture " ZELT_VERSION);
+      return 0;
+    } else if (!has_value &&
+               (a == "--from" || a == "--frames" || a == "--out" || a == "--wav" || a == "--video" || a == "--log" ||
+                a == "--key" || a == "--mouse" || a == "--video-scale" || a == "--frame-format")) {
+      return capture_options_refuse(a + " needs a value");
+    } else if (a == "--from") {
+      options->from = demo_part_frame(value().c_str());
+      if (!options->from)
+        return capture_options_refuse("--from needs a frame number from 1 to " + std::to_string(max_frame) +
+                                      ", or a part A to E with its cycle's number for a later cycle (B2, C3, ...)");
+    } else if (a == "--frames") {
+      if (!parse_int(value(), 1, max_frame, &v)) return capture_options_refuse("--frames needs " + range(1, max_frame));
+      options->frames = static_cast<int>(v);
+    } else if (a == "--out") {
+      options->out = value();
+      if (options->out.empty()) return capture_options_refuse("--out needs a directory");
+    } else if (a == "--save-frames") {
+      options->save_frames = true;
+    } else if (a == "--save-sounds") {
+      options->save_sounds = true;
+    } else if (a == "--frame-format") {
+      const std::string f = value();
+      if (f != "png" && f != "ppm") return capture_options_refuse("--frame-format is png or ppm");
+      if (f == "png" && !ZELT_PNG_FRAMES)
+        return capture_options_refuse("--frame-format png: this build has no PNG writer");
+      options->png_frames = f == "png";
+    } else if (a == "--wav") {
+      options->wav = value();
+      if (options->wav.empty()) return capture_options_refuse("--wav needs a file name");
+    } else if (a == "--video") {
+      options->video = value();
+      if (options->video.empty()) return capture_options_refuse("--video needs a file name");
+    } else if (a == "--video-scale") {
+      if (!parse_int(value(), 1, video_max_scale, &v))
+        return capture_options_refuse("--video-scale needs " + range(1, video_max_scale));
+      options->video_scale = static_cast<int>(v);
+      scale_given = true;
+    } else if (a == "--log") {
+      options->log = value();
+      if (options->log.empty()) return capture_options_refuse("--log needs a file name");
+    } else if (a == "--quiet") {
+      options->quiet = true;
+    } else if (a == "--key") {
+      const std::string k = value();
+      const size_t colon = k.find(':');
+      long long frame = 0;
+      if (colon == std::string::npos) return capture_options_refuse("--key needs FRAME:KEY");
+      if (!parse_int(k.substr(0, colon), 0, max_frame, &frame))
+        return capture_options_refuse("--key: FRAME is " + range(0, max_frame));
+      const UINT vk = headless_key_code(k.substr(colon + 1));
+      if (!vk) return capture_options_refuse("--key: KEY is a character, SPACE, ESC or a virtual-key number 1..254");
+      options->keys.emplace_back(static_cast<int>(frame), vk);
+    } else if (a == "--mouse") {
+      const std::string m = value();
+      const size_t comma = m.find(',');
+      long long x = 0, y = 0;
+      if (comma == std::string::npos) return capture_options_refuse("--mouse needs X,Y");
+      if (!parse_int(m.substr(0, comma), -max_mouse, max_mouse, &x) ||
+          !parse_int(m.substr(comma + 1), -max_mouse, max_mouse, &y))
+        return capture_options_refuse("--mouse: X and Y are each " + range(-max_mouse, max_mouse));
+      options->mouse = true;
+      options->mouse_x = static_cast<int>(x);
+      options->mouse_y = static_cast<int>(y);
+    } else {
+      return capture_options_refuse("unknown argument " + a);
+    }
+  }
+  if (scale_given && options->video.empty()) return capture_options_refuse("--video-scale goes with --video");
+  const std::string from = " is before --from " + std::to_string(options->from);
+  if (!options->frames) options->frames = demo_cycle_end(options->from);
+  if (options->frames < options->from)
+    return capture_options_refuse("--frames " + std::to_string(options->frames) + from +
+                                  ": the capture would end before it begins");
+  for (const auto& [frame, vk] : options->keys) {
+    // Keys are not read while the frames before --from run: one there would change what is recorded.
+    if (frame < options->from)
+      return capture_options_refuse("--key after frame " + std::to_string(frame) + from +
+                                    ": no key is read before that frame");
+  }
+  return -1;
+}
+
+int capture_options_resolve(CAPTURE_OPTIONS* options) {
+  options->wav = absolute(options->wav);
+  options->video = absolute(options->video);
+  options->log = absolute(options->log);
+  const std::pair<const char*, const std::string*> files[] = {
+      {"--wav", &options->wav}, {"--video", &options->video}, {"--log", &options->log}};
+  for (size_t i = 0; i < std::size(files); ++i) {
+    for (size_t j = i + 1; j < std::size(files); ++j) {
+      if (!files[i].second->empty() && !files[j].second->empty() && same_file(*files[i].second, *files[j].second))
+        return capture_options_refuse(std::string(files[i].first) + " and " + files[j].first + " name the same file");
+    }
+  }
+  return -1;
+}

@@ -1,0 +1,44 @@
+// The capture tool's outputs of a run, fed by the headless back end's events: the frames and
+// sounds as files, the soundtrack, the event log, the video and the progress line. The first
+// output that fails ends the run; the whole-run outputs are then not written.
+#pragma once
+#include <cstdint>
+
+#include "hosts/capture/capture_options.h"
+#include "hosts/capture/video.h"
+#include "hosts/capture/wavfile.h"
+#include "hosts/headless/headless.h"
+#include "hosts/headless/soundtrack.h"
+
+struct CAPTURE_OUTPUTS {
+  const CAPTURE_OPTIONS* options;
+  OUTFILE log;
+  WAVFILE wav;      // the --wav soundtrack, or the video's when only --video is asked for
+  bool soundtrack;  // wav is open
+  SOUNDTRACK track;
+  VIDEO video;
+  bool video_on;
+  bool progress;  // a progress line is shown
+  // The outputs begin at the first frame recorded: the soundtrack there, the video at its time 0.
+  bool begun;
+  uint32_t origin_ms;
+  bool failed;  // an output failed: the run stops and nothing more is written
+};
+
+// Creates the output directory and works in it from here on: false (with the message said)
+// when it cannot be used.
+bool capture_outputs_enter(const CAPTURE_OPTIONS* options);
+// Opens the outputs that last the whole run: false (with the message said) when one cannot be made.
+bool capture_outputs_open(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* options);
+// The outputs begin at virtual time ms, unless they have begun already.
+void capture_outputs_begin(CAPTURE_OUTPUTS* outputs, uint32_t ms);
+void capture_outputs_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t* pixels, int width, int height,
+                           uint32_t ms);
+void capture_outputs_play(CAPTURE_OUTPUTS* outputs, int number, const HEADLESS_SOUND& sound);
+void capture_outputs_stop(CAPTURE_OUTPUTS* outputs, uint32_t ms);
+// One line of the event log: the virtual time, then format with value.
+void capture_outputs_log(CAPTURE_OUTPUTS* outputs, const char* format, uint32_t ms, long long value = 0);
+// Ends the progress line, so that a message starts on a line of its own.
+void capture_outputs_end_progress(CAPTURE_OUTPUTS* outputs);
+// Puts the whole-run outputs in place up to the end of the run: false when one failed.
+bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs);

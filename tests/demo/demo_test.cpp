@@ -1,0 +1,138 @@
+// Start-up and the part cycle in this process, on the headless back end, and the reset that
+// lets a second run start as the first.
+#include "demo/demo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "demo/part_b.h"
+#include "demo/part_d.h"
+#include "demo/part_e.h"
+#include "demo/parts.h"
+#include "hosts/headless/headless.h"
+#include "platform/winmain.h"
+
+namespace {
+
+// FNV-1a over a frame's pixels.
+uint64_t hash(const uint32_t* pixels, int count) {
+  uint64_t h = 14695981039346656037ull;
+  for (int i = 0; i < count; i++) {
+    h ^= pixels[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::vector<uint64_t> shown;
+
+void on_frame(int, const uint32_t* pixels, int width, int height, uint32_t) {
+  shown.push_back(hash(pixels, width * height));
+}
+
+const HEADLESS_LISTENER listener = {on_frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+struct Played {
+  std::vector<uint64_t> frames;
+  std::vector<uint32_t> sound_ms;
+  std::vector<bool> stops;
+  std::vector<std::vector<unsigned char>> sounds;
+};
+
+// A whole cycle and the start of the next, with switches turned on late in part E; ESC ends it.
+Played run_demo() {
+  shown.clear();
+  headless_start(&listener);
+  const int end = demo_cycle_frames() + demo_fade_frames + 20;
+  headless_key_after(end - 60, '8');
+  headless_key_after(end - 50, 'B');
+  headless_key_after(end - 40, 'O');
+  headless_key_after(end, VK_ESCAPE);
+  winmain_register(nullptr);
+  demo_main();
+  Played run;
+  run.frames = shown;
+  for (const HEADLESS_SOUND& s : headless_sounds()) {
+    run.sound_ms.push_back(s.ms);
+    run.stops.push_back(s.stop);
+    run.sounds.push_back(s.image);
+  }
+  // The frame after `end` takes the ESC and fades out.
+  EXPECT_EQ(static_cast<int>(run.frames.size()), end + 1 + demo_fade_frames);
+  return run;
+}
+
+TEST(DemoReset, ASecondRunInTheSameProcessShowsAndPlaysWhatTheFirstDid) {
+  const Played first = run_demo();
+  Played second = run_demo();
+  // Start-up first releases the sound output that the first run left playing.
+  ASSERT_FALSE(second.stops.empty());
+  EXPECT_TRUE(second.stops[0]);
+  EXPECT_EQ(second.sound_ms[0], 0u);
+  second.stops.erase(second.stops.begin());
+  second.sound_ms.erase(second.sound_ms.begin());
+  second.sounds.erase(second.sounds.begin());
+  ASSERT_EQ(second.frames.size(), first.frames.size());
+  for (size_t i = 0; i < first.frames.size(); i++) ASSERT_EQ(second.frames[i], first.frames[i]) << "frame " << i + 1;
+  EXPECT_EQ(second.sound_ms, first.sound_ms);
+  EXPECT_EQ(second.stops, first.stops);
+  EXPECT_EQ(second.sounds, first.sounds);
+  demo_reset();
+}
+
+TEST(DemoReset, SwitchesReturnToTheirInitialValuesAndObjectsAreForgotten) {
+  headless_start();
+  winmain_register(nullptr);
+  demo_startup();
+  for (const DEMO_PART& part : demo_parts) {
+    part.start();
+    if (part.end) part.end();
+  }
+  part_d_bubbles();
+  demo_switches = {3, 0, 0, 1, 1, 1, 0, 1, 0x123456, 0xFFFFFF, 1, 1};
+  demo_reset();
+
+  const DEMO_SWITCHES& s = demo_switches;
+  EXPECT_EQ(s.control, 0);
+  EXPECT_EQ(s.scroller_on, 1);
+  EXPECT_EQ(s.rasters_on, 1);
+  EXPECT_EQ(s.fps_shown, 0);
+  EXPECT_EQ(s.blur_on | s.glare_on | s.white_on | s.paused | s.muted, 0);
+  EXPECT_EQ(s.fade_on, 1);
+  EXPECT_EQ(s.fade_step, 0x010101u);
+  EXPECT_EQ(s.clear_colour, 0u);
+
+  const DEMO_SHARED& o = demo_shared;
+  const void* objects[] = {o.screen,
+                           o.work_a,
+                           o.work_b,
+                           o.display,
+                           o.keyboard,
+                           o.fps,
+                           o.playback,
+                           o.pointer,
+                           o.mouse,
+                           o.bitmap_pen,
+                           o.wire_pen,
+                           o.icon_pen,
+                           o.hue_palette,
+                           o.logo_picture,
+                           o.letter_images[0],
+                           o.letter_images[1],
+                           o.letter_images[2],
+                           o.letter_images[3],
+                           o.logo,
+                           o.music,
+                           o.spare_raster};
+  for (const void* object : objects) EXPECT_EQ(object, nullptr);
+  EXPECT_EQ(part_b_trail, nullptr);
+  EXPECT_EQ(part_b_strands, nullptr);
+  EXPECT_EQ(part_b_picture_seen, nullptr);
+  EXPECT_EQ(part_d_bubble_list, nullptr);
+  EXPECT_EQ(part_e_lines, nullptr);
+  EXPECT_EQ(part_e_scratch, nullptr);
+}
+
+}  // namespace
