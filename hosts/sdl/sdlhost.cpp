@@ -66,6 +66,8 @@ int mouse_buttons = 0;
 bool window_failed = false;  // no window or no way to draw into it: the demo is asked to end at once
 bool window_lost = false;    // destroyed by another program: the demo ends as when it is closed
 bool quit_asked = false;     // the window closed or lost, SIGINT or SIGTERM: the demo is asked to end
+std::string demo_title;      // the window's title as the demo gave it
+std::string progress_title;  // the title while a fast-forward runs (empty: none shown)
 int frames_shown = 0;        // counted as the capture tool counts them: one per picture handed over
 
 // Sound: the current loop, in the device's format, read by the audio thread.
@@ -293,6 +295,10 @@ void present(const uint32_t* pixels, int width, int height) {
   // composition): like Windows, keep it queued and keep the window responsive.
   pump();
   if (!window || window_lost || width != client_width || height != client_height) return;
+  if (!progress_title.empty()) {
+    progress_title.clear();
+    SDL_SetWindowTitle(window, demo_title.c_str());
+  }
   if (!renderer) {
     present_surface(pixels, width, height);
     return;
@@ -337,7 +343,8 @@ void window_changed(HWND, const char* title, int width, int height, bool visible
     SDL_SetWindowSize(window, width * scale, height * scale);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  SDL_SetWindowTitle(window, title);
+  demo_title = title;
+  SDL_SetWindowTitle(window, progress_title.empty() ? title : progress_title.c_str());
   SDL_ShowWindow(window);
   if (fullscreen) apply_fullscreen();
   clear_window();
@@ -426,52 +433,89 @@ void ask_quit() {
   winapi_post_close();
 }
 
+void handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: ask_quit(); break;
+#ifdef ZELT_X11
+    case SDL_SYSWMEVENT:
+      if (destroys_window(e.syswm.msg)) window_lost = true;
+      break;
+#endif
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) ask_quit();
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_inside = false;
+      if (e.window.event == SDL_WINDOWEVENT_ENTER) pointer_inside = true;
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        if (!e.key.repeat) {
+          fullscreen = !fullscreen;
+          apply_fullscreen();
+        }
+        break;
+      }
+      if (key == SDLK_F12) {
+        if (!e.key.repeat) save_screenshot();
+        break;
+      }
+      if (const UINT vk = virtual_key(key)) winapi_post_key(vk, alt);
+      break;
+    }
+    case SDL_MOUSEMOTION: pointer_inside = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                      : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                             : 0;
+      mouse_buttons = e.type == SDL_MOUSEBUTTONDOWN ? (mouse_buttons | bit) : (mouse_buttons & ~bit);
+      break;
+    }
+    default: break;
+  }
+}
+
 void pump() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT: ask_quit(); break;
-#ifdef ZELT_X11
-      case SDL_SYSWMEVENT:
-        if (destroys_window(e.syswm.msg)) window_lost = true;
-        break;
-#endif
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) ask_quit();
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_inside = false;
-        if (e.window.event == SDL_WINDOWEVENT_ENTER) pointer_inside = true;
-        break;
-      case SDL_KEYDOWN: {
-        const SDL_Keycode key = e.key.keysym.sym;
-        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-          if (!e.key.repeat) {
-            fullscreen = !fullscreen;
-            apply_fullscreen();
-          }
-          break;
-        }
-        if (key == SDLK_F12) {
-          if (!e.key.repeat) save_screenshot();
-          break;
-        }
-        if (const UINT vk = virtual_key(key)) winapi_post_key(vk, alt);
-        break;
-      }
-      case SDL_MOUSEMOTION: pointer_inside = true; break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
-                        : e.button.button == SDL_BUTTON_RIGHT  ? 2
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                               : 0;
-        mouse_buttons = e.type == SDL_MOUSEBUTTONDOWN ? (mouse_buttons | bit) : (mouse_buttons & ~bit);
-        break;
-      }
-      default: break;
+  while (SDL_PollEvent(&e)) handle(e);
+  if (window_lost) ask_quit();
+}
+
+// While the demo fast-forwards, the title says how far it got. A request to end (closing or
+// losing the window, SIGINT, SIGTERM, ESC) ends the fast-forward and then the demo; other
+// input waits in SDL's queue for the frame that hands over, from which on the demo takes it.
+bool forward_progress(int done, int target) {
+  static Uint32 last_look = 0;
+  const Uint32 now = SDL_GetTicks();
+  if (now - last_look < 20 && done < target) return !quit_asked;
+  last_look = now;
+  SDL_PumpEvents();
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0 ||
+         SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0)
+    handle(e);
+  SDL_Event keys[256];
+  const int n = SDL_PeepEvents(keys, 256, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+  for (int i = 0; i < n; ++i)
+    if (keys[i].key.keysym.sym == SDLK_ESCAPE) ask_quit();
+  if (window_lost) ask_quit();
+  if (window && !window_lost && target > 0) {
+    // ASCII: SDL cannot set other titles in the C locale. Tenths of a percent where whole
+    // ones would stand still for minutes.
+    const long long tenths = 1000LL * done / target;
+    char title[96];
+    if (target >= 1000000)
+      std::snprintf(title, sizeof title, "ZELT4027 - to frame %d, %lld.%lld %%", first_frame, tenths / 10, tenths % 10);
+    else
+      std::snprintf(title, sizeof title, "ZELT4027 - to frame %d, %lld %%", first_frame, tenths / 10);
+    if (progress_title != title) {
+      progress_title = title;
+      SDL_SetWindowTitle(window, title);
     }
   }
-  if (window_lost) ask_quit();
+  return !quit_asked;
 }
 
 DWORD ticks() { return SDL_GetTicks(); }
@@ -495,7 +539,7 @@ void stop() {
 }
 
 void play(const WINAPI_SOUND& s) {
-  if (!audio) return;
+  if (!audio || quit_asked) return;  // the demo is ending: no sound starts any more
   SDL_AudioSpec wav_format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
@@ -619,7 +663,7 @@ int main(int argc, char** argv) {
   }
   open_audio();
   winapi_start(forward_wrap(&sdl_host));
-  forward_start(first_frame);
+  forward_start(first_frame, forward_progress);
   frames_shown = first_frame - 1;  // numbered as in a run from the start
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
