@@ -4,10 +4,14 @@
 #include <SDL_syswm.h>
 #endif
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,31 +169,67 @@ void choose_scale(int width, int height) {
   }
 }
 
-// True when the renderer's OpenGL is drawn by the CPU: Mesa's llvmpipe, softpipe or swrast
-// cost several times what the window surface does for the same picture.
-bool software_gl(SDL_Renderer* r) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return true;
-  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-  // glGetString(GL_RENDERER) of the renderer's context, which is current.
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = get_string ? get_string(0x1F01) : nullptr;
-  if (!name) return false;
-  const char* text = reinterpret_cast<const char*>(name);
-  return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "swrast");
+// What draws OpenGL here is asked in a child process, so that this one loads no GL stack it
+// does not use (Mesa's, with its threads, is several times the program's memory). The child
+// opens a GL context on a hidden window and writes glGetString(GL_RENDERER) to a pipe.
+pid_t gl_probe = -1;
+int gl_probe_pipe = -1;
+
+void start_gl_probe() {
+  int ends[2];
+  if (pipe(ends) != 0) return;
+  gl_probe = fork();
+  if (gl_probe == 0) {
+    close(ends[0]);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    SDL_Window* w = SDL_Init(SDL_INIT_VIDEO) == 0
+                        ? SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)
+                        : nullptr;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = w && SDL_GL_CreateContext(w) && get_string ? get_string(0x1F01) : nullptr;
+    if (name && write(ends[1], name, std::strlen(reinterpret_cast<const char*>(name))) < 0) _exit(1);
+    _exit(0);
+  }
+  close(ends[1]);
+  if (gl_probe < 0) {
+    close(ends[0]);
+    return;
+  }
+  gl_probe_pipe = ends[0];
+}
+
+// True unless the probe names a GL renderer that is not drawn by the CPU (llvmpipe, softpipe,
+// swrast); a probe that fails, or says nothing within 5 s, counts as none.
+bool gl_is_software() {
+  std::string name;
+  const Uint32 start = SDL_GetTicks();
+  while (gl_probe_pipe >= 0) {
+    pollfd wait_for = {gl_probe_pipe, POLLIN, 0};
+    const int left = 5000 - static_cast<int>(SDL_GetTicks() - start);
+    char chunk[256];
+    const ssize_t n = left > 0 && poll(&wait_for, 1, left) > 0 ? read(gl_probe_pipe, chunk, sizeof chunk) : 0;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    name.append(chunk, static_cast<size_t>(n));
+  }
+  if (gl_probe_pipe >= 0) close(gl_probe_pipe);
+  if (gl_probe > 0) {
+    kill(gl_probe, SIGKILL);  // it has ended, unless it hangs
+    waitpid(gl_probe, nullptr, 0);
+  }
+  gl_probe = gl_probe_pipe = -1;
+  return name.empty() || name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("swrast") != std::string::npos;
 }
 
 // Picks how frames reach the window; false when the renderer asked for cannot be made.
 bool open_renderer() {
-  if (renderer_wanted == Renderer::software) return true;
+  if (renderer_wanted == Renderer::software || (renderer_wanted == Renderer::automatic && gl_is_software()))
+    return true;
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_wanted == Renderer::accelerated) return renderer != nullptr;
-  if (renderer && software_gl(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-  }
-  return true;
+  return renderer || renderer_wanted == Renderer::automatic;
 }
 
 // The window surface path: the picture, enlarged by the largest whole factor that fits
@@ -644,6 +684,7 @@ int parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (const int code = parse(argc, argv); code >= 0) return code;
+  if (renderer_wanted == Renderer::automatic) start_gl_probe();
   SDL_SetHint(SDL_HINT_APP_NAME, "ZELT4027");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
