@@ -3,8 +3,9 @@
 # exactly, pixel for pixel; resized to a size that is no multiple of the picture (as in
 # fullscreen), it shows the picture at the largest whole factor that fits, centred on black,
 # with the pointer mapped back to the picture's pixels; a window destroyed by another X
-# client ends the program with exit code 0. A --scale larger than the display holds is
-# reduced, and stderr says so.
+# client ends the program with exit code 0. Under a window manager F11 makes it fullscreen
+# with the picture enlarged by a whole factor, centred, and Alt+Enter makes it a window again.
+# A --scale larger than the display holds is reduced, and stderr says so.
 source "$ZELT_E2E/lib.sh"
 work_dir
 start_sdl_xvfb
@@ -58,6 +59,36 @@ for how in software accelerated; do
   [ "$exit_code" = 0 ] || fail "$how: a window destroyed by another client ended zelt4027 with '$exit_code': $(cat "sdl-$how.err")"
   [ ! -s "sdl-$how.err" ] || fail "$how: stderr says $(cat "sdl-$how.err")"
 done
+
+# F11 and Alt+Enter: fullscreen needs a window manager. The 1024 x 768 screen holds the picture
+# 3 times enlarged, 128 pixels from the left; the pointer is moved there so that the program
+# hears where it is.
+if command -v openbox >/dev/null; then
+  openbox >openbox.log 2>&1 &
+  wm=$!
+  e2e_pids+=("$wm")
+  sleep 1
+  for how in software accelerated; do
+    launch --scale 2 --renderer "$how"
+    sleep 6
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+    xdotool key F11
+    sleep 1
+    xdotool mousemove 600 400
+    sleep 0.3
+    check_picture 1024 768 128 0 3
+    xdotool key alt+Return
+    sleep 1
+    [ "$(window_size "$id")" = 512x512 ] || fail "$how: after Alt+Enter the window is $(window_size "$id"), not 512x512"
+    press_key "$id" Escape
+    wait_exit "$pid" 10
+    [ "$exit_code" = 0 ] || fail "$how: ESC ended it with '$exit_code'"
+  done
+  kill "$wm"
+  wait "$wm" 2>/dev/null || true
+else
+  note "openbox is not installed: fullscreen not checked"
+fi
 
 # The display is 1024 x 768: scale 3 is the largest that fits.
 how=auto
