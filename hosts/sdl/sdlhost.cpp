@@ -524,6 +524,19 @@ void pump() {
   if (window_lost) ask_quit();
 }
 
+// The title while the demo fast-forwards: "ZELT4027 - to frame N, 37 %". ASCII: SDL cannot
+// set other titles in the C locale. Tenths of a percent where whole ones would stand still
+// for minutes.
+std::string progress_text(int done, int target) {
+  const long long tenths = target > 0 ? 1000LL * done / target : 0;
+  char title[96];
+  if (target >= 1000000)
+    std::snprintf(title, sizeof title, "ZELT4027 - to frame %d, %lld.%lld %%", first_frame, tenths / 10, tenths % 10);
+  else
+    std::snprintf(title, sizeof title, "ZELT4027 - to frame %d, %lld %%", first_frame, tenths / 10);
+  return title;
+}
+
 // While the demo fast-forwards, the title says how far it got. A request to end (closing or
 // losing the window, SIGINT, SIGTERM, ESC) ends the fast-forward and then the demo; other
 // input waits in SDL's queue for the frame that hands over, from which on the demo takes it.
@@ -542,20 +555,9 @@ bool forward_progress(int done, int target) {
   for (int i = 0; i < n; ++i)
     if (keys[i].key.keysym.sym == SDLK_ESCAPE) ask_quit();
   if (window_lost) ask_quit();
-  if (window && !window_lost && target > 0) {
-    // ASCII: SDL cannot set other titles in the C locale. Tenths of a percent where whole
-    // ones would stand still for minutes.
-    const long long tenths = 1000LL * done / target;
-    char title[96];
-    if (target >= 1000000)
-      std::snprintf(title, sizeof title, "ZELT4027 - to frame %d, %lld.%lld %%", first_frame, tenths / 10, tenths % 10);
-    else
-      std::snprintf(title, sizeof title, "ZELT4027 - to frame %d, %lld %%", first_frame, tenths / 10);
-    if (progress_title != title) {
-      progress_title = title;
-      SDL_SetWindowTitle(window, title);
-    }
-  }
+  const std::string title = progress_text(done, target);
+  if (window && !window_lost && progress_title != title) SDL_SetWindowTitle(window, title.c_str());
+  progress_title = title;
   return !quit_asked;
 }
 
@@ -706,6 +708,7 @@ int main(int argc, char** argv) {
   open_audio();
   winapi_start(forward_wrap(&sdl_host));
   forward_start(first_frame, forward_progress);
+  if (first_frame > 1) progress_title = progress_text(0, first_frame - 1);
   frames_shown = first_frame - 1;  // numbered as in a run from the start
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
