@@ -118,6 +118,7 @@ void demo_reset() {
   part_c_reset();
   part_d_reset();
   part_e_reset();
+  parts_begun = 0;
   random_seed(1);
 }
 

@@ -70,7 +70,10 @@ bool parts_end_frame() {
   return false;
 }
 
+int parts_begun = 0;
+
 void parts_run(const DEMO_PART& part) {
+  parts_begun++;
   part.start();
   demo_fade_out();
   for (int left = part.frames; left >= 1; left--) {

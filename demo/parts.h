@@ -40,6 +40,9 @@ int demo_part_frame(const char* text);
 // Start routine, fade-out, at most `frames` frames, end routine; a quit request ends the loop
 // at once.
 void parts_run(const DEMO_PART& part);
+// Part runs begun so far, counted by parts_run (0 during start-up): the part on screen is
+// demo_parts[(parts_begun - 1) % demo_part_count].
+extern int parts_begun;
 // Composites the frame, reads and handles one key, then either takes a pending skip or quit
 // request (true: the part ends now, unmeasured) or measures the frame and sleeps the rest of
 // its period (false).

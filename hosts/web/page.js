@@ -1,44 +1,121 @@
-// The page around the demo: the canvas fitted by whole factors, fullscreen, keys and pointer
-// for the back end, the sound through WebAudio, and the end of the demo. window.zelt is what
-// the back end (hosts/web/webhost.cpp) calls; its counters are there for the page's tests.
+// The page around the demo: the canvas on whole device pixels, fullscreen, keys, buttons and
+// pointer for the back end, the sound through WebAudio, the timeline and its readout, jumps,
+// holds (a hidden tab, a start without motion), loading and the end of the demo. window.zelt
+// is what the back end (hosts/web/webhost.cpp) calls; its counters are there for the page's tests.
 'use strict';
 
 window.zelt = (() => {
-  const stage = document.getElementById('stage');
-  const canvas = document.getElementById('screen');
+  const $ = (id) => document.getElementById(id);
+  const stage = $('stage');
+  const canvas = $('screen');
   const context2d = canvas.getContext('2d', { alpha: false });
-  const hint = document.getElementById('hint');
-  const message = document.getElementById('message');
+  const hint = $('hint');
+  const message = $('message');
+  const announcer = $('announce');
   const page = {
     frames: 0,    // the number of the frame on the canvas, as in a run from the start (0: none yet)
     keyLog: [],   // {code, frame}: each key as the back end took it, after that many frames
     plays: 0,     // sounds played
     finished: false,  // the demo has ended
+    failure: false,   // the demo could not be loaded
   };
 
-  // Display: the picture at the largest whole factor of device pixels that fits the stage.
+  // Messages over the picture, and the polite live region that reads them and part changes out.
+  function announce(text) { announcer.textContent = text; }
+
+  function say(text, { again = false, play = false, progress = false } = {}) {
+    $('message-text').textContent = text;
+    $('again').hidden = !again;
+    $('play').hidden = !play;
+    $('cancel').hidden = $('progress').hidden = $('left').hidden = !progress;
+    message.hidden = false;
+    announce(text);
+  }
+
+  function failed(reason) {
+    if (location.protocol === 'file:') say('Open this page through a web server (for example: bash tools/web.sh).');
+    else say(`The demo could not be loaded (${reason}).`);
+    page.failure = true;
+    hint.hidden = true;
+  }
+
+  // The clock of picture and sound: the page's time without the time it held the demo. While a
+  // hold lasts (the tab hidden, a start without motion) the clock stands still, the back end
+  // waits in released() and the sound is suspended: both go on in phase afterwards.
+  const holds = new Set();
+  let heldSince = 0, heldFor = 0, waiting = [];
+
+  function clock() { return (holds.size ? heldSince : performance.now()) - heldFor; }
+
+  function hold(reason) {
+    if (!holds.size) {
+      heldSince = performance.now();
+      if (sound.context?.state === 'running') {
+        sound.resume = true;
+        sound.context.suspend();
+      }
+    }
+    holds.add(reason);
+  }
+
+  function unhold(reason) {
+    if (!holds.delete(reason) || holds.size) return;
+    heldFor += performance.now() - heldSince;
+    if (sound.resume) sound.context.resume().catch(() => {});
+    sound.resume = false;
+    waiting.forEach((resolve) => resolve());
+    waiting = [];
+  }
+
+  const held = () => holds.size > 0;
+  const released = () => new Promise((resolve) => (holds.size ? waiting.push(resolve) : resolve()));
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) hold('hidden');
+    else unhold('hidden');
+  });
+
+  // Display: the picture at the largest whole factor of device pixels that fits the stage, its
+  // corners on whole device pixels. Layout rounds sizes and offsets to its own units, which are
+  // not whole device pixels at every ratio, and snaps a transformed box's offset: the canvas
+  // keeps its CSS size at the viewport's origin, and a transform (not rounded) scales and
+  // places it over the stage.
   let image = null;
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const factor = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / canvas.width,
-                                                   stage.clientHeight * ratio / canvas.height)));
-    canvas.style.width = `${canvas.width * factor / ratio}px`;
-    canvas.style.height = `${canvas.height * factor / ratio}px`;
+    const box = stage.getBoundingClientRect();
+    const width = box.width * ratio, height = box.height * ratio;
+    const factor = Math.max(1, Math.floor(Math.min(width / canvas.width, height / canvas.height)));
+    const x = Math.round(box.left * ratio + (width - canvas.width * factor) / 2) / ratio;
+    const y = Math.round(box.top * ratio + Math.max(0, height - canvas.height * factor) / 2) / ratio;
+    canvas.style.transform = `translate(${x}px, ${y}px) scale(${factor / ratio})`;
     page.factor = factor;
   }
+
+  // A zoom changes the ratio and the stage's size in CSS pixels.
+  new ResizeObserver(fit).observe(stage);
+  window.addEventListener('resize', fit);
 
   function present(rgba, width, height) {
     if (!image || image.width !== width || image.height !== height) image = context2d.createImageData(width, height);
     image.data.set(rgba);
     context2d.putImageData(image, 0, 0);
     page.frames++;
-    if (page.jump && page.jump.ms === null) {  // the frame jumped to
+    if (page.frames === 1 || page.jump?.ms === null) shown();
+    follow();
+  }
+
+  // The first frame of the page, or the frame jumped to: the loading or jumping note goes.
+  let untilShown = true;
+  function shown() {
+    if (page.jump) {
       page.jump.ms = performance.now() - page.jump.since;
       page.jump.loaded = performance.now();
-      message.hidden = true;
     }
-    showWhere();
+    if (untilShown) message.hidden = true;
+    untilShown = false;
+    if (holds.has('motion')) say('The demo flashes and moves fast: it waits until you start it.', { play: true });
   }
 
   function window_(width, height, visible) {
@@ -56,17 +133,21 @@ window.zelt = (() => {
     else stage.requestFullscreen().catch(() => {});
   }
 
-  new ResizeObserver(fit).observe(stage);
   canvas.addEventListener('dblclick', toggleFullscreen);
-  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  $('fullscreen').addEventListener('click', toggleFullscreen);
 
-  // Input: the demo's keys (their key codes are the virtual-key codes), the pointer in canvas pixels.
+  // Input: the demo's keys (their key codes are the virtual-key codes) from the keyboard and the
+  // buttons, the pointer in canvas pixels.
   const keys = [];  // codes waiting for the back end; bit 8: Alt held
   const pointer = { over: false, x: 0, y: 0, buttons: 0 };
 
   function demoKey(code) {
     return code === 27 || code === 32 || (code >= 48 && code <= 57) || (code >= 65 && code <= 90) ||
            (code >= 96 && code <= 105);
+  }
+
+  function press(code) {
+    if (!page.finished) keys.push(code);
   }
 
   function nextKey() {
@@ -88,9 +169,18 @@ window.zelt = (() => {
 
   window.addEventListener('keydown', (e) => {
     startSound();
-    if (page.finished || e.ctrlKey || e.metaKey || !demoKey(e.keyCode)) return;
+    if (e.key === 'Escape' && page.jump?.ms === null) {
+      e.preventDefault();
+      cancelJump();
+      return;
+    }
+    const target = e.target instanceof Element ? e.target : null;
+    if (target?.closest('dialog')) return;
+    // A focused control takes SPACE and Enter itself.
+    if ((e.key === ' ' || e.key === 'Enter') && target?.closest('button, summary, a, input')) return;
+    if (e.ctrlKey || e.metaKey || !demoKey(e.keyCode)) return;
     e.preventDefault();
-    keys.push(e.keyCode | (e.altKey ? 0x100 : 0));
+    press(e.keyCode | (e.altKey ? 0x100 : 0));
   });
   window.addEventListener('pointerdown', startSound);
   canvas.addEventListener('pointermove', pointerAt);
@@ -101,10 +191,27 @@ window.zelt = (() => {
 
   function cursor(shown) { canvas.style.cursor = shown ? '' : 'none'; }
 
+  // The buttons under the picture press the demo's keys; quit asks first. Each toggle shows the
+  // switch as the demo has it.
+  const controls = [...$('controls').querySelectorAll('button[data-key]')];
+  const quitDialog = $('quit-dialog');
+  controls.forEach((button) => button.addEventListener('click', () => press(Number(button.dataset.key))));
+  $('quit').addEventListener('click', () => quitDialog.showModal());
+  quitDialog.addEventListener('close', () => {
+    if (quitDialog.returnValue === 'quit') press(27);
+  });
+
+  function showSwitches(switches) {
+    for (const button of controls) {
+      if (button.dataset.switch) button.setAttribute('aria-pressed', String(Boolean(switches >> button.dataset.switch & 1)));
+    }
+  }
+
   // Sound: the current one-second loop as an AudioBuffer. Browsers let a page sound only
   // after a gesture; until then the loop is kept and a hint shown, and at the gesture it
   // starts where it would be by now, in phase with the picture.
-  const sound = { context: null, source: null, buffer: null, loop: false, start: 0, since: 0, offset: 0, startTime: 0 };
+  const sound = { context: null, source: null, buffer: null, loop: false, start: 0, since: 0, offset: 0, startTime: 0,
+                  resume: false };
 
   function startSource() {
     if (sound.source) {
@@ -113,7 +220,7 @@ window.zelt = (() => {
       sound.source = null;
     }
     if (!sound.context || sound.context.state !== 'running' || !sound.buffer || page.finished) return;
-    const elapsed = (performance.now() - sound.since) / 1000;
+    const elapsed = (clock() - sound.since) / 1000;
     if (!sound.loop && elapsed >= sound.buffer.duration) return;
     const source = sound.context.createBufferSource();
     source.buffer = sound.buffer;
@@ -141,7 +248,7 @@ window.zelt = (() => {
     sound.buffer = buffer;
     sound.loop = Boolean(loop);
     sound.start = start;
-    sound.since = performance.now() - start * 1000 / rate;
+    sound.since = clock() - start * 1000 / rate;
     page.plays++;
     startSource();
   }
@@ -152,16 +259,17 @@ window.zelt = (() => {
   }
 
   function startSound() {
-    if (page.finished) return;
+    if (page.finished || page.failure) return;
     if (!sound.context) {
       sound.context = new AudioContext();
       sound.context.onstatechange = () => {
-        hint.hidden = sound.context.state === 'running';
-        if (hint.hidden) sessionStorage.setItem('zelt.sound', 'on');
+        const on = sound.context.state === 'running';
+        hint.hidden = on || sound.resume || page.finished || page.failure;
+        if (on) sessionStorage.setItem('zelt.sound', 'on');
         startSource();
       };
     }
-    if (sound.context.state !== 'running') sound.context.resume().catch(() => {});
+    if (sound.context.state !== 'running' && !held()) sound.context.resume().catch(() => {});
   }
 
   // What the page's tests read of the sound.
@@ -175,19 +283,19 @@ window.zelt = (() => {
       offset: sound.offset,
       // Where the playing loop is now, in seconds into its buffer; and where the picture's clock says it should be.
       heard: sound.source ? (sound.context.currentTime - sound.startTime + sound.offset) % sound.buffer.duration : null,
-      due: sound.buffer ? ((performance.now() - sound.since) / 1000) % sound.buffer.duration : null,
+      due: sound.buffer ? ((clock() - sound.since) / 1000) % sound.buffer.duration : null,
       samples: sound.buffer ? Array.from(sound.buffer.getChannelData(0)) : null,
     };
   }
 
   // The timeline: the start-up and the parts of the first cycle as the back end lists them, a
-  // marker at the frame on the canvas, and a click that starts the page again at the frame
-  // under the pointer (on a part's letter: at the part). Later cycles repeat the parts: the
-  // marker goes round again.
-  const timeline = document.getElementById('timeline');
-  const bar = document.getElementById('bar');
-  const marker = document.getElementById('marker');
-  const where = document.getElementById('where');
+  // marker in the part on screen, and a click that starts the page again at the frame under
+  // the pointer (on a part's letter: at the part). Later cycles repeat the parts: the marker
+  // goes round again.
+  const timeline = $('timeline');
+  const bar = $('bar');
+  const marker = $('marker');
+  const where = $('where');
   const parts = [];  // {name, first, frames, stretch: its element}
 
   function part(letter, first, frames) {
@@ -202,25 +310,52 @@ window.zelt = (() => {
     bar.insertBefore(stretch, marker);
     parts.push({ name, first, frames, stretch });
     timeline.hidden = false;
-    showWhere();
   }
 
-  // Where frame `frame` lies: its stretch, its frame number in the first cycle, and its name
-  // with the cycle's number after the first cycle.
+  const cycleFrames = () => parts.reduce((sum, p) => sum + p.frames, 0) - parts[0].frames;
+
+  // Where frame `frame` of a run without skips lies: its stretch and its name, with the
+  // cycle's number after the first cycle.
   function locate(frame) {
     const startup = parts[0].frames;
-    const cycle = parts.reduce((sum, p) => sum + p.frames, 0) - startup;
-    const round = frame > startup ? Math.floor((frame - startup - 1) / cycle) : 0;
-    const place = frame - round * cycle;
-    const at = parts.findLast((p) => p.first <= place) || parts[0];
-    return { at, place, name: round ? `${at.name}${round + 1}` : at.name };
+    const round = frame > startup ? Math.floor((frame - startup - 1) / cycleFrames()) : 0;
+    const at = parts.findLast((p) => p.first <= frame - round * cycleFrames()) || parts[0];
+    return { at, name: round ? `${at.name}${round + 1}` : at.name };
   }
 
-  function showWhere() {
-    if (!parts.length || page.frames < 1) return;
-    const { at, place, name } = locate(page.frames);
-    marker.style.left = `${at.stretch.offsetLeft + (place - at.first + 0.5) / at.frames * at.stretch.offsetWidth}px`;
-    where.textContent = `${name} · frame ${page.frames}`;
+  // The part on screen, as the demo's part loop counts its runs (0: start-up), and the frame it
+  // began with. A run without skips begins each part at its frame on the timeline; one that
+  // begins elsewhere has left that course.
+  const course = { runs: -1, reported: 0, first: 1, name: '', at: null, skipped: false };
+
+  function state(runs, switches) {
+    course.reported = runs;
+    showSwitches(switches);
+  }
+
+  function follow() {
+    if (!parts.length) return;
+    if (course.reported !== course.runs) {
+      const firstShown = course.runs < 0;
+      const runs = course.runs = course.reported;
+      const round = runs ? Math.floor((runs - 1) / (parts.length - 1)) : 0;
+      course.at = parts[runs ? (runs - 1) % (parts.length - 1) + 1 : 0];
+      course.name = round ? `${course.at.name}${round + 1}` : course.at.name;
+      const planned = course.at.first + round * cycleFrames();
+      course.first = firstShown ? planned : page.frames;
+      if (course.first !== planned && !course.skipped) {
+        course.skipped = true;
+        $('course').hidden = false;
+      }
+      announce(runs ? `part ${course.name}` : 'start-up');
+    }
+    mark();
+    where.textContent = `${course.name} · frame ${page.frames}`;
+  }
+
+  function mark() {
+    const { at } = course;
+    marker.style.left = `${at.stretch.offsetLeft + (page.frames - course.first + 0.5) / at.frames * at.stretch.offsetWidth}px`;
   }
 
   function jumpTo(fragment) {
@@ -237,23 +372,53 @@ window.zelt = (() => {
     const r = at.stretch.getBoundingClientRect();
     jumpTo(`frame=${at.first + Math.min(at.frames - 1, Math.max(0, Math.floor((e.clientX - r.left) / r.width * at.frames)))}`);
   });
-  new ResizeObserver(showWhere).observe(bar);
+  new ResizeObserver(() => { if (course.at) mark(); }).observe(bar);
   // A new fragment, from the timeline or the address bar, starts the demo again there.
   window.addEventListener('hashchange', () => location.reload());
 
   // The back end is about to fast-forward to `frame` (0: the fragment names none).
   function jumping(frame) {
     if (!frame) {
-      say(`${location.hash} names no frame or part of the demo: it runs from the start.`, false);
+      untilShown = false;
+      say(`${location.hash} names no frame or part of the demo: it runs from the start.`);
       setTimeout(() => { if (!page.finished) message.hidden = true; }, 3000);
       return;
     }
     page.frames = frame - 1;
     // since: when the fast-forward began; ms: how long it took; loaded: when the frame was shown,
     // from the page's start.
-    page.jump = { frame, since: performance.now(), ms: null, loaded: null };
-    say(`jumping to ${locate(frame).name}, frame ${frame} …`, false);
+    page.jump = { frame, since: performance.now(), ms: null, loaded: null, cancelled: false };
+    say(`jumping to ${locate(frame).name}, frame ${frame} …`, { progress: true });
+    $('progress').max = frame - 1;
+    $('progress').value = 0;
+    $('left').textContent = '';
   }
+
+  // The fast-forward has skipped `done` frames of the jump; true: it ends there, and the next
+  // frame is shown.
+  function progress(done) {
+    const { jump } = page;
+    $('progress').value = done;
+    const rate = done / (performance.now() - jump.since);
+    if (rate > 0) $('left').textContent = `about ${duration((jump.frame - 1 - done) / rate)} left`;
+    if (jump.cancelled) page.frames = done;
+    return jump.cancelled;
+  }
+
+  function duration(ms) {
+    const s = Math.round(ms / 1000);
+    if (s < 60) return `${s} s`;
+    if (s < 3600) return `${Math.round(s / 60)} min`;
+    if (s < 48 * 3600) return `${Math.round(s / 3600)} h`;
+    return `${Math.round(s / 86400)} days`;
+  }
+
+  function cancelJump() {
+    page.jump.cancelled = true;
+    $('message-text').textContent = 'cancelling …';
+  }
+
+  $('cancel').addEventListener('click', cancelJump);
 
   // Resolves once the page has painted what it shows now (at the latest after 100 ms: a hidden
   // tab paints nothing).
@@ -264,33 +429,52 @@ window.zelt = (() => {
     });
   }
 
-  // The end, and failures.
-  function say(text, again) {
-    document.getElementById('message-text').textContent = text;
-    document.getElementById('again').hidden = !again;
-    message.hidden = false;
-  }
-
   function ended() {
     page.finished = true;
     hint.hidden = true;
     stop();
-    say('The demo has ended.', true);
+    [...controls, $('quit')].forEach((button) => { button.disabled = true; });
+    say('The demo has ended.', { again: true });
   }
 
-  document.getElementById('again').addEventListener('click', () => location.reload());
+  $('again').addEventListener('click', () => location.reload());
+  $('play').addEventListener('click', () => {
+    message.hidden = true;
+    unhold('motion');
+    startSound();
+  });
+
+  // The demo flashes: where motion is to be reduced it waits for the play button.
+  if (matchMedia('(prefers-reduced-motion: reduce)').matches) hold('motion');
+  if (document.hidden) hold('hidden');
+  hint.textContent = matchMedia('(pointer: coarse)').matches ? 'tap for sound' : 'click or press a key for sound';
   hint.hidden = false;
   // A jump starts the page again: sound that a gesture had turned on comes back where the browser allows it.
   if (sessionStorage.getItem('zelt.sound')) startSound();
+  if (location.protocol === 'file:') failed();
   fit();
 
   return Object.assign(page, {
-    present, window: window_, nextKey, keyWaiting, pointer, cursor, play, stop, ended, soundState, say, part, jumping, painted,
+    present, window: window_, nextKey, keyWaiting, pointer, cursor, play, stop, ended, soundState, say, failed, part,
+    jumping, progress, painted, state, clock, held, released,
   });
 })();
 
+// The wasm is fetched once, by the page, which names what went wrong.
 var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
-  onAbort: (what) => zelt.say(`The demo stopped: ${what}`, true),
+  onAbort: (what) => zelt.say(`The demo stopped (${String(what).replace(/\. Build with .*/s, '')}).`, { again: true }),
+  instantiateWasm(imports, receive) {
+    if (location.protocol === 'file:') return {};
+    fetch('zelt4027.wasm')
+      .then((response) => {
+        if (!response.ok) throw new Error(`zelt4027.wasm: HTTP ${response.status}`);
+        return response.arrayBuffer();
+      }, () => { throw new Error('the network failed'); })
+      .then((bytes) => WebAssembly.instantiate(bytes, imports).catch(() => { throw new Error('zelt4027.wasm is damaged'); }))
+      .then(({ instance, module }) => receive(instance, module))
+      .catch((e) => zelt.failed(e.message));
+    return {};
+  },
 };

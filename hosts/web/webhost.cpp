@@ -10,9 +10,10 @@
 
 #include "demo/demo.h"
 #include "demo/parts.h"
+#include "platform/fps.h"
+#include "platform/winmain.h"
 #include "winapi/forward.h"
 #include "winapi/host.h"
-#include "platform/winmain.h"
 
 namespace {
 
@@ -35,6 +36,13 @@ EM_JS(void, page_play,
       { zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop, start_frame); });
 EM_JS(void, page_stop, (), { zelt.stop(); });
 EM_JS(void, page_ended, (), { zelt.ended(); });
+// The part runs begun and the demo's switches, for the readout and the controls.
+EM_JS(void, page_state, (int runs, int switches), { zelt.state(runs, switches); });
+// The page's clock in milliseconds: it stands still while the page holds the demo (a hidden
+// tab, a start without motion), until the promise of released() resolves.
+EM_JS(double, page_clock, (), { return zelt.clock(); });
+EM_JS(bool, page_held, (), { return zelt.held(); });
+EM_ASYNC_JS(void, page_released, (), { await zelt.released(); });
 // The timeline's marks: a stretch of shown frames from `first`, named by a part's letter (0: the start-up).
 EM_JS(void, page_part, (int letter, int first, int frames), { zelt.part(letter, first, frames); });
 // The page's address after '#', as far as it fits in `size` bytes with its terminating zero.
@@ -50,6 +58,8 @@ EM_ASYNC_JS(void, page_jumping, (int frame), {
   zelt.jumping(frame);
   await zelt.painted();
 });
+// How far the fast-forward has got; true: the page cancelled the jump.
+EM_JS(bool, page_progress, (int done), { return zelt.progress(done); });
 
 // The page paints and takes input only while the demo sleeps. Work that goes on longer
 // than this without a sleep (frames shown back to back, a pause loop) hands it over briefly.
@@ -57,9 +67,25 @@ constexpr double busy_ms = 25;
 double last_yield = 0;  // when the page last had the thread
 
 void let_page_run() {
-  if (emscripten_get_now() - last_yield < busy_ms) return;
-  emscripten_sleep(0);
+  if (page_held()) {
+    page_released();
+  } else {
+    if (emscripten_get_now() - last_yield < busy_ms) return;
+    emscripten_sleep(0);
+  }
   last_yield = emscripten_get_now();
+}
+
+// The switches as the page's controls list them: bit 0 key 1, then 4, 5, 6, 8, B, G, F, W, O, P.
+int switches() {
+  const DEMO_SWITCHES& d = demo_switches;
+  const FPS* fps = demo_shared.fps;
+  const bool slow = fps && fps->target == 25, fast = fps && fps->target == 50;
+  const unsigned char on[] = {d.scroller_on, d.rasters_on, slow,       fast,    d.fps_shown, d.blur_on,
+                              d.glare_on,    d.fade_on,    d.white_on, d.muted, d.paused};
+  int bits = 0;
+  for (size_t i = 0; i < sizeof on; i++) bits |= (on[i] & 1) << i;
+  return bits;
 }
 
 std::vector<uint32_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
@@ -70,6 +96,7 @@ void present(const uint32_t* pixels, int width, int height) {
     const uint32_t p = pixels[i];
     rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
   }
+  page_state(parts_begun, switches());
   page_present(reinterpret_cast<const uint8_t*>(rgba.data()), width, height);
   let_page_run();
 }
@@ -82,7 +109,7 @@ void pump() {
   let_page_run();
 }
 
-DWORD ticks() { return static_cast<DWORD>(static_cast<uint64_t>(emscripten_get_now())); }
+DWORD ticks() { return static_cast<DWORD>(static_cast<uint64_t>(page_clock())); }
 
 // The demo times its frames on the whole-millisecond tick count: a sleep of ms ends in the
 // ms-th millisecond after the one it began in, aimed at its middle. Timers fire late, the
@@ -91,10 +118,13 @@ constexpr double most_late = 20;
 double late = 0;
 
 void sleep(DWORD ms) {
-  const double end = std::floor(emscripten_get_now()) + ms + 0.5;
-  emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(end - late - emscripten_get_now()))));
+  const double end = std::floor(page_clock()) + ms + 0.5;
+  do {
+    if (page_held()) page_released();
+    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(end - late - page_clock()))));
+  } while (page_held());
   last_yield = emscripten_get_now();
-  late = std::clamp(late + last_yield - end, -most_late, most_late);
+  late = std::clamp(late + page_clock() - end, -most_late, most_late);
 }
 
 void play(const WINAPI_SOUND& s) { page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop, s.start_frame); }
@@ -109,6 +139,7 @@ void cursor(bool shown) { page_cursor(shown); }
 
 // The pause loop waits here, in short sleeps, until the page has a key for the demo.
 void wait(DWORD ms) {
+  page_state(parts_begun, switches());
   const double end = emscripten_get_now() + ms;
   for (double left = ms; left > 0 && !page_key_waiting(); left = end - emscripten_get_now())
     emscripten_sleep(static_cast<unsigned>(std::ceil(std::min(left, 10.0))));
@@ -116,6 +147,17 @@ void wait(DWORD ms) {
 }
 
 const WINAPI_HOST web_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
+
+// The fast-forward runs in slices of about this much work; between them the page has the thread,
+// shows the progress and may cancel the jump.
+constexpr double slice_ms = 50;
+
+bool forward_slice(int done, int target) {
+  if (emscripten_get_now() - last_yield < slice_ms && done < target) return true;
+  emscripten_sleep(0);
+  last_yield = emscripten_get_now();
+  return !page_progress(done);
+}
 
 // The shown frame that the page's address asks for: "#D", "#B2", "#2600" or "#frame=2600"; 1: none.
 int asked_frame() {
@@ -137,7 +179,8 @@ int main() {
     page_part(demo_parts[i].name[0], span.first, span.count);
   }
   winapi_start(forward_wrap(&web_host));
-  forward_start(asked_frame());
+  last_yield = emscripten_get_now();
+  forward_start(asked_frame(), forward_slice);
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   page_ended();

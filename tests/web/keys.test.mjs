@@ -1,5 +1,5 @@
 // The page's clock and keys: the frame rate of the first part, SPACE as the capture tool
-// takes it at the same frame, and ESC's end.
+// takes it at the same frame (and the readout then in part B), and ESC's end.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import * as lib from './lib.mjs';
@@ -24,6 +24,18 @@ test('50 frames per second in the first part, SPACE skips to the second as in th
   await page.keyboard.press('KeyP');
   await lib.waitKeysTaken(page, 2);
   const paused = await lib.waitStill(page);
+  // The readout and the marker follow the part on screen, 32 + 120 frames or so into B.
+  const readout = await page.evaluate(() => {
+    const b = document.querySelector('#bar .part:nth-child(3)').getBoundingClientRect();
+    const m = document.getElementById('marker').getBoundingClientRect();
+    return { where: document.getElementById('where').textContent, course: !document.getElementById('course').hidden,
+             into: (m.left + m.width / 2 - b.left) / b.width, announced: document.getElementById('announce').textContent };
+  });
+  assert.equal(readout.where, `B · frame ${paused}`);
+  assert.equal(readout.announced, 'part B');
+  assert.ok(readout.course, 'the page does not say that the frames left the timeline\'s course');
+  const into = (paused - skip.frame - 0.5) / 782;
+  assert.ok(Math.abs(readout.into - into) < 0.01, `the marker is ${readout.into} into B, not ${into}`);
   const shown = await lib.canvasFrame(page);
   const dir = lib.capture(['--frames', String(paused), '--save-frames', '--key', `${skip.frame}:SPACE`]);
   lib.assertFrame(shown, dir, paused, `after SPACE at frame ${skip.frame}`);

@@ -84,16 +84,18 @@ export function setup(options) {
 }
 
 // A page of the demo at the given size, with its errors and its requests for anything but
-// its own files collected.
-export async function open(browser, url, width = 1100, height = 900) {
+// its own files collected. `ratio`: device pixels per CSS pixel; `touch`: a phone's touch screen;
+// `prepare`: what to do with the page before it loads.
+export async function open(browser, url, width = 1100, height = 900, { ratio = 1, touch = false, prepare } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
   page.errors = [];
   page.foreign = [];
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.on('request', (r) => {
     if (!r.url().startsWith(url) && !r.url().startsWith('data:')) page.foreign.push(r.url());
   });
+  await prepare?.(page);
   await page.goto(url);
   return page;
 }
@@ -163,6 +165,21 @@ export function firstDifference(rgba, rgb, width, height) {
     if (rgba[4 * i] !== rgb[3 * i] || rgba[4 * i + 1] !== rgb[3 * i + 1] || rgba[4 * i + 2] !== rgb[3 * i + 2] ||
         rgba[4 * i + 3] !== 255) {
       return { x: i % width, y: Math.floor(i / width) };
+    }
+  }
+  return null;
+}
+
+// The first pixel (x, y) of the screenshot `shot`'s stretch from (left, top) that is not its pixel of
+// `shown` enlarged to factor x factor blocks, or null.
+export function firstBlockDifference(shot, left, top, factor, shown) {
+  for (let y = 0; y < shown.height * factor; y++) {
+    for (let x = 0; x < shown.width * factor; x++) {
+      const s = 4 * ((top + y) * shot.width + left + x);
+      const c = 4 * (Math.floor(y / factor) * shown.width + Math.floor(x / factor));
+      if (shot.rgba[s] !== shown.rgba[c] || shot.rgba[s + 1] !== shown.rgba[c + 1] || shot.rgba[s + 2] !== shown.rgba[c + 2]) {
+        return { x, y };
+      }
     }
   }
   return null;

@@ -21,15 +21,8 @@ async function assertEnlarged(page, shown, what) {
                    `${what}: the canvas is not shown at the largest whole factor (${factor})`);
   const shot = lib.decodePNG(Buffer.from(await page.screenshot({ clip: box, encoding: 'binary' })));
   assert.deepEqual([shot.width, shot.height], [box.width, box.height], `${what}: screenshot size`);
-  for (let y = 0; y < shot.height; y++) {
-    for (let x = 0; x < shot.width; x++) {
-      const s = 4 * (y * shot.width + x);
-      const c = 4 * (Math.floor(y / factor) * shown.width + Math.floor(x / factor));
-      if (shot.rgba[s] !== shown.rgba[c] || shot.rgba[s + 1] !== shown.rgba[c + 1] || shot.rgba[s + 2] !== shown.rgba[c + 2]) {
-        assert.fail(`${what}: screen pixel (${x}, ${y}) is not canvas pixel (${Math.floor(x / factor)}, ${Math.floor(y / factor)})`);
-      }
-    }
-  }
+  const at = lib.firstBlockDifference(shot, 0, 0, factor, shown);
+  assert.equal(at, null, `${what}: screen pixel ${JSON.stringify(at)} is not its canvas pixel`);
   return factor;
 }
 

@@ -136,3 +136,43 @@ test('#A2: the second cycle\'s part A, and how long the jump takes', async (t) =
   t.diagnostic(`#A2: fast-forward of 4408 frames ${Math.round(jump.ms)} ms, frame 4409 shown ${Math.round(jump.loaded)} ms after the page began`);
   assert.deepEqual(page.errors, []);
 });
+
+test('#frame=100000000 keeps the page answering with its progress moving; Cancel plays on from the frame reached, and so does ESC', async () => {
+  const page = await lib.open(env.browser, `${env.server.url}#frame=100000000`, 390, 844);
+  await page.waitForFunction(() => zelt.jump, { timeout: 10000 });
+  let last = -1;
+  for (let i = 0; i < 6; i++) {
+    const asked = Date.now();
+    const now = await page.evaluate(() => {
+      const bar = document.getElementById('progress');
+      return { value: bar.value, max: bar.max, shown: !bar.hidden, left: document.getElementById('left').textContent };
+    });
+    const answered = Date.now() - asked;
+    assert.ok(answered < 500, `the page answered after ${answered} ms`);
+    assert.deepEqual([now.shown, now.max], [true, 99999999]);
+    assert.ok(now.value > last, `the progress stands at ${now.value}`);
+    if (i) assert.match(now.left, /^about \d+ (s|min|h|days) left$/);
+    last = now.value;
+    await lib.sleep(400);
+  }
+  assert.equal(await page.$eval('#cancel', (b) => b.textContent), 'Cancel');
+  await page.click('#cancel');
+  await page.waitForFunction(() => zelt.jump.ms != null, { timeout: 10000 });
+  const shown = await lib.canvasFrame(page);
+  assert.ok(shown.frames > last && shown.frames < 100000000, `frame ${shown.frames} after the cancel`);
+  lib.assertFrame(shown, from(shown.frames), shown.frames, 'after Cancel');
+  assert.match(await page.$eval('#where', (w) => w.textContent), /^[A-E]\d* · frame \d+$/);
+  assert.equal(await page.$eval('#course', (c) => c.hidden), true, 'a cancelled jump stays on the timeline\'s course');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+
+  const escaped = await lib.open(env.browser, `${env.server.url}#E99999`);
+  await escaped.waitForFunction(() => document.getElementById('progress').value > 0, { timeout: 10000 });
+  await escaped.keyboard.press('Escape');
+  await escaped.waitForFunction(() => zelt.jump.ms != null, { timeout: 10000 });
+  const frames = await escaped.evaluate(() => zelt.frames);
+  assert.ok(frames < 100000, `frame ${frames} after ESC`);
+  await lib.waitFrames(escaped, frames + 50);
+  assert.equal(await escaped.evaluate(() => zelt.finished), false, 'ESC reached the demo');
+  await escaped.close();
+});
