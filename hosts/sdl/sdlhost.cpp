@@ -224,12 +224,14 @@ bool gl_is_software() {
          name.find("swrast") != std::string::npos;
 }
 
-// Picks how frames reach the window; false when the renderer asked for cannot be made.
+// Picks how frames reach the window; false when none can be made. Where there is no window
+// surface of the system's own (Wayland has none), any renderer presents instead.
 bool open_renderer() {
-  if (renderer_wanted == Renderer::software || (renderer_wanted == Renderer::automatic && gl_is_software()))
-    return true;
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  return renderer || renderer_wanted == Renderer::automatic;
+  const bool surface =
+      renderer_wanted == Renderer::software || (renderer_wanted == Renderer::automatic && gl_is_software());
+  if (surface && SDL_GetWindowSurface(window)) return true;
+  renderer = SDL_CreateRenderer(window, -1, renderer_wanted == Renderer::accelerated ? SDL_RENDERER_ACCELERATED : 0);
+  return renderer != nullptr;
 }
 
 // The window surface path: the picture, enlarged by the largest whole factor that fits
@@ -361,7 +363,7 @@ void window_changed(HWND, const char* title, int width, int height, bool visible
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window || !open_renderer()) {
-      std::fprintf(stderr, "zelt4027: cannot %s: %s\n", window ? "draw into the window with OpenGL" : "open a window",
+      std::fprintf(stderr, "zelt4027: cannot %s: %s\n", window ? "draw into the window" : "open a window",
                    SDL_GetError());
       window_failed = true;
       PostQuitMessage(2);

@@ -29,7 +29,8 @@ start_xvfb() {
   need Xvfb xdotool xwininfo xprop import
   local file="$ZELT_WORK/xvfb-display"
   : >"$file"
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$file" 2>"$ZELT_WORK/xvfb.log" &
+  # -noreset: the server would reset when its last client leaves, refusing the next for a while.
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$file" 2>"$ZELT_WORK/xvfb.log" &
   e2e_pids+=($!)
   local i
   for i in $(seq 100); do
