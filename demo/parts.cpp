@@ -73,6 +73,12 @@ void parts_hide_unseen(int first, int last, int seen) {
   img_canvases_hidden = hidden;
 }
 
+bool parts_unseen_progress(int& seen, int done, int ahead, bool end) {
+  if (end) seen = std::min(seen, done + 1 + parts_memory_frames);
+  parts_hide_unseen(done + 1, done + ahead, seen);
+  return done + 1 < seen;
+}
+
 bool parts_end_frame() {
   demo_composite();
   winkbd_read(demo_shared.keyboard);

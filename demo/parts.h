@@ -47,6 +47,11 @@ bool parts_frame_seen(int frame, int seen);
 // Hides the canvases (img_canvases_hidden) while shown frames `first` to `last` run, unless
 // one of them can show in `seen` or later.
 void parts_hide_unseen(int first, int last, int seen);
+// The same for a run whose frames before `seen` nobody sees, after `done` of them, with the next
+// call after `ahead` more. `end` asks to end the unseen frames early: they then end once the
+// last parts_memory_frames before the frame that is seen instead are drawn, and `seen` moves to
+// that frame. Returns whether the unseen frames go on.
+bool parts_unseen_progress(int& seen, int done, int ahead, bool end);
 
 // Start routine, fade-out, at most `frames` frames, end routine; a quit request ends the loop
 // at once.

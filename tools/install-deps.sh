@@ -7,9 +7,10 @@ packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libsdl2-dev
   g++-mingw-w64-i686 wine wine32:i386
-  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev
+  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev openbox
   ffmpeg sox
-  libpng-dev dpkg-dev file lintian desktop-file-utils man-db
+  libpng-dev dpkg-dev file lintian desktop-file-utils man-db xz-utils git
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
   emscripten chromium python3 nodejs
 )
 

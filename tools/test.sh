@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what is missing, builds
 # ZELT4027.exe (windows preset), fuzzes the two readers for a bounded time, then
-# builds and tests the linux preset, the web page (web preset, in headless Chromium)
-# and the linux-asan preset.
+# builds and tests the linux preset, the capture tool cross-built for aarch64 and s390x
+# (under qemu-user), the release (built twice and compared), the web page (web preset, in
+# headless Chromium) and the linux-asan preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -44,6 +45,20 @@ done
 cmake --preset linux -DZELT_WERROR=ON -DZELT_WINDOWS_EXE="$exe" >/dev/null
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux
+
+# The capture tool cross-built for 64-bit ARM and for big-endian IBM Z, run under qemu-user
+# with the cross sysroot, against the golden table.
+for cpu in aarch64 s390x; do
+  cmake --preset "$cpu" -DZELT_WERROR=ON >/dev/null
+  cmake --build --preset "$cpu" -j "$jobs"
+  run="$PWD/build/$cpu/capture-under-qemu"
+  printf '#!/bin/sh\nexec qemu-%s -L /usr/%s-linux-gnu "%s" "$@"\n' "$cpu" "$cpu" "$PWD/build/$cpu/zelt4027-capture" >"$run"
+  chmod +x "$run"
+  ZELT_CAPTURE="$run" ZELT_E2E="$PWD/tests/e2e" ZELT_WORK="$PWD/build/$cpu/golden" bash tests/e2e/golden_test.sh
+done
+
+# A release, made twice in fresh clones at different paths, gives the same bytes.
+bash tools/release-check.sh
 
 # The web page in headless Chromium and the capture tool for Node, against the native
 # capture tool's frames and sounds and the golden table; one browser at a time keeps the

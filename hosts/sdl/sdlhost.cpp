@@ -1,9 +1,17 @@
 // zelt4027: the demo as a native program, on the Win32 stand-in over SDL2.
 #include <SDL.h>
+#ifdef ZELT_X11
+#include <SDL_syswm.h>
+#endif
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +30,19 @@
 namespace {
 
 const char usage[] =
-    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--start AT] [--help] [--version]\n"
-    "  --scale N      show each pixel as N x N pixels (default: the largest that fits, at least 2)\n"
+    "usage: zelt4027 [--scale N] [--fullscreen] [--no-sound] [--start AT] [--renderer HOW] [--help]\n"
+    "                [--version]\n"
+    "  --scale N      show each pixel as N x N pixels, 1 to 32 (default: the largest that fits\n"
+    "                 comfortably, at least 2; a larger N than the display holds is reduced)\n"
     "  --fullscreen   start in fullscreen (F11 or Alt+Enter toggles)\n"
     "  --no-sound     run silent\n"
     "  --start AT     begin at shown frame AT (from 1) or at a part: A to E, or B2, C3, ... for a\n"
     "                 part of a later cycle; what comes before is computed unseen, so the picture\n"
-    "                 and the music are those of a run from the start\n"
+    "                 and the music are those of a run from the start; meanwhile the title says\n"
+    "                 how far it got, and ESC or closing the window ends it\n"
+    "  --renderer HOW auto (default), software or accelerated: how the picture reaches the\n"
+    "                 window; auto draws it with the CPU where OpenGL would (Mesa's llvmpipe,\n"
+    "                 softpipe, swrast) and through OpenGL on a graphics card\n"
     "  --version      print the version and end\n"
     "Keys go to the demo; F11 and Alt+Enter (fullscreen) and F12 (save the picture as PNG in\n"
     "$XDG_PICTURES_DIR or the current directory) are the window's own.\n";
@@ -37,15 +51,28 @@ int scale = 0;
 bool fullscreen = false;
 bool sound_wanted = true;
 int first_frame = 1;  // --start
+enum class Renderer { automatic, software, accelerated };
+Renderer renderer_wanted = Renderer::automatic;
 
+// The picture is presented through an SDL renderer (its texture scaled by the GPU) or, when
+// renderer is null, through the window surface, scaled here.
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+// The window surface path: the client pixels as a surface, the window surface last cleared to
+// black (and its size then), and the picture's place in it.
+SDL_Surface* picture = nullptr;
+SDL_Surface* painted = nullptr;
+int painted_width = 0, painted_height = 0;
+SDL_Rect view = {0, 0, 0, 0};
 int client_width = 0, client_height = 0;
 bool pointer_inside = false;
-int pointer_x = 0, pointer_y = 0;
 int mouse_buttons = 0;
-bool window_failed = false;  // no window or renderer: the demo is asked to end at once
+bool window_failed = false;  // no window or no way to draw into it: the demo is asked to end at once
+bool window_lost = false;    // destroyed by another program: the demo ends as when it is closed
+bool quit_asked = false;     // the window closed or lost, SIGINT or SIGTERM: the demo is asked to end
+std::string demo_title;      // the window's title as the demo gave it
+std::string progress_title;  // the title while a fast-forward runs (empty: none shown)
 int frames_shown = 0;        // counted as the capture tool counts them: one per picture handed over
 
 // Sound: the current loop, in the device's format, read by the audio thread.
@@ -113,20 +140,192 @@ void open_audio() {
 }
 
 void apply_fullscreen() {
-  if (!window) return;
+  if (!window || window_lost) return;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullscreen) SDL_SetWindowSize(window, client_width * scale, client_height * scale);
 }
 
-int default_scale(int width, int height) {
+// The largest whole factor at which a width x height picture and a margin fit the desktop's
+// usable area, at least 1; 0 when the display does not say.
+int fitting_scale(int width, int height, int margin_x, int margin_y) {
   SDL_Rect usable;
-  int s = 2;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && width > 0 && height > 0) {
-    // Comfortably: leave room for the desktop's panels and the window frame.
-    s = std::min((usable.w - 64) / width, (usable.h - 96) / height);
-  }
-  return std::max(2, s);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || width <= 0 || height <= 0) return 0;
+  return std::max(1, std::min((usable.w - margin_x) / width, (usable.h - margin_y) / height));
 }
+
+void choose_scale(int width, int height) {
+  if (!scale) {
+    // Comfortably: leave room for the desktop's panels and the window frame.
+    scale = std::max(2, fitting_scale(width, height, 64, 96));
+    return;
+  }
+  const int fits = fitting_scale(width, height, 0, 0);
+  if (fits && scale > fits) {
+    SDL_Rect usable;
+    SDL_GetDisplayUsableBounds(0, &usable);
+    std::fprintf(stderr, "zelt4027: --scale %d does not fit the display (%d x %d); using %d\n", scale, usable.w,
+                 usable.h, fits);
+    scale = fits;
+  }
+}
+
+// What draws OpenGL here is asked in a child process, so that this one loads no GL stack it
+// does not use (Mesa's, with its threads, is several times the program's memory). The child
+// opens a GL context on a hidden window and writes glGetString(GL_RENDERER) to a pipe.
+pid_t gl_probe = -1;
+int gl_probe_pipe = -1;
+
+void start_gl_probe() {
+  int ends[2];
+  if (pipe(ends) != 0) return;
+  gl_probe = fork();
+  if (gl_probe == 0) {
+    close(ends[0]);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    SDL_Window* w = SDL_Init(SDL_INIT_VIDEO) == 0
+                        ? SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)
+                        : nullptr;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = w && SDL_GL_CreateContext(w) && get_string ? get_string(0x1F01) : nullptr;
+    if (name && write(ends[1], name, std::strlen(reinterpret_cast<const char*>(name))) < 0) _exit(1);
+    _exit(0);
+  }
+  close(ends[1]);
+  if (gl_probe < 0) {
+    close(ends[0]);
+    return;
+  }
+  gl_probe_pipe = ends[0];
+}
+
+// True unless the probe names a GL renderer that is not drawn by the CPU (llvmpipe, softpipe,
+// swrast); a probe that fails, or says nothing within 5 s, counts as none.
+bool gl_is_software() {
+  std::string name;
+  const Uint32 start = SDL_GetTicks();
+  while (gl_probe_pipe >= 0) {
+    pollfd wait_for = {gl_probe_pipe, POLLIN, 0};
+    const int left = 5000 - static_cast<int>(SDL_GetTicks() - start);
+    char chunk[256];
+    const ssize_t n = left > 0 && poll(&wait_for, 1, left) > 0 ? read(gl_probe_pipe, chunk, sizeof chunk) : 0;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    name.append(chunk, static_cast<size_t>(n));
+  }
+  if (gl_probe_pipe >= 0) close(gl_probe_pipe);
+  if (gl_probe > 0) {
+    kill(gl_probe, SIGKILL);  // it has ended, unless it hangs
+    waitpid(gl_probe, nullptr, 0);
+  }
+  gl_probe = gl_probe_pipe = -1;
+  return name.empty() || name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("swrast") != std::string::npos;
+}
+
+// Picks how frames reach the window; false when none can be made. Where there is no window
+// surface of the system's own (Wayland has none), any renderer presents instead.
+bool open_renderer() {
+  const bool surface =
+      renderer_wanted == Renderer::software || (renderer_wanted == Renderer::automatic && gl_is_software());
+  if (surface && SDL_GetWindowSurface(window)) return true;
+  renderer = SDL_CreateRenderer(window, -1, renderer_wanted == Renderer::accelerated ? SDL_RENDERER_ACCELERATED : 0);
+  return renderer != nullptr;
+}
+
+// The window surface path: the picture, enlarged by the largest whole factor that fits
+// (nearest neighbour), centred on black.
+void present_surface(const uint32_t* pixels, int width, int height) {
+  if (!picture || picture->pixels != pixels) {
+    if (picture) SDL_FreeSurface(picture);
+    picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
+                                                 SDL_PIXELFORMAT_RGB888);
+  }
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (!target || !picture) return;
+  const bool fresh = target != painted || target->w != painted_width || target->h != painted_height;
+  if (fresh) {
+    const int factor = std::max(1, std::min(target->w / picture->w, target->h / picture->h));
+    view.w = picture->w * factor;
+    view.h = picture->h * factor;
+    view.x = (target->w - view.w) / 2;
+    view.y = (target->h - view.h) / 2;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    painted = target;
+    painted_width = target->w;
+    painted_height = target->h;
+  }
+  SDL_Rect place = view;
+  SDL_BlitScaled(picture, nullptr, target, &place);
+  if (fresh)
+    SDL_UpdateWindowSurface(window);
+  else
+    SDL_UpdateWindowSurfaceRects(window, &place, 1);
+}
+
+void clear_window() {
+  if (renderer) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    return;
+  }
+  if (SDL_Surface* target = SDL_GetWindowSurface(window)) {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
+  }
+  painted = nullptr;
+}
+
+// The pointer in client pixels, from where it is in the window now: the picture's place may
+// have changed since the pointer last moved.
+void pointer_in_client(int* x, int* y) {
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  float fx = static_cast<float>(wx), fy = static_cast<float>(wy);
+  if (renderer) {
+    SDL_RenderWindowToLogical(renderer, wx, wy, &fx, &fy);
+  } else if (view.w && client_width) {
+    const float factor = static_cast<float>(view.w / client_width);
+    fx = (fx - static_cast<float>(view.x)) / factor;
+    fy = (fy - static_cast<float>(view.y)) / factor;
+  }
+  *x = static_cast<int>(std::floor(fx));
+  *y = static_cast<int>(std::floor(fy));
+}
+
+#ifdef ZELT_X11
+// Another X client may destroy the window. Its DestroyNotify, or the first X error that names
+// it, counts as losing it; from then on X errors (of requests SDL still makes for it) are
+// ignored, instead of ending the program through Xlib's default handler.
+Display* x_display = nullptr;
+Window x_window = 0;
+XErrorHandler x_errors_before = nullptr;
+
+int x_error(Display* display, XErrorEvent* error) {
+  if (window_lost || error->resourceid == x_window) {
+    window_lost = true;
+    return 0;
+  }
+  return x_errors_before ? x_errors_before(display, error) : 0;
+}
+
+void watch_x_window() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  x_display = info.info.x11.display;
+  x_window = info.info.x11.window;
+  x_errors_before = XSetErrorHandler(x_error);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool destroys_window(const SDL_SysWMmsg* msg) {
+  return msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify &&
+         msg->msg.x11.event.xdestroywindow.window == x_window;
+}
+#endif
 
 // Host callbacks.
 
@@ -138,7 +337,15 @@ void present(const uint32_t* pixels, int width, int height) {
   // Input arrives while frames are shown without any message pump (the soundtrack
   // composition): like Windows, keep it queued and keep the window responsive.
   pump();
-  if (!renderer || !texture || width != client_width || height != client_height) return;
+  if (!window || window_lost || width != client_width || height != client_height) return;
+  if (!progress_title.empty()) {
+    progress_title.clear();
+    SDL_SetWindowTitle(window, demo_title.c_str());
+  }
+  if (!renderer) {
+    present_surface(pixels, width, height);
+    return;
+  }
   SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -151,38 +358,39 @@ void window_changed(HWND, const char* title, int width, int height, bool visible
     if (window) SDL_HideWindow(window);
     return;
   }
-  if (!scale) scale = default_scale(width, height);
   if (!window) {
+    choose_scale(width, height);
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (window) {
-      renderer = SDL_CreateRenderer(window, -1, 0);
-      if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer) {
+    if (!window || !open_renderer()) {
       std::fprintf(stderr, "zelt4027: cannot %s: %s\n", window ? "draw into the window" : "open a window",
                    SDL_GetError());
       window_failed = true;
       PostQuitMessage(2);
       return;
     }
+#ifdef ZELT_X11
+    watch_x_window();
+#endif
   }
+  if (window_lost) return;
   if (width != client_width || height != client_height) {
     client_width = width;
     client_height = height;
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    SDL_RenderSetLogicalSize(renderer, width, height);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    if (renderer) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      SDL_RenderSetLogicalSize(renderer, width, height);
+      SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    }
     SDL_SetWindowSize(window, width * scale, height * scale);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  SDL_SetWindowTitle(window, title);
+  demo_title = title;
+  SDL_SetWindowTitle(window, progress_title.empty() ? title : progress_title.c_str());
   SDL_ShowWindow(window);
   if (fullscreen) apply_fullscreen();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+  clear_window();
 }
 
 // Saves the demo's picture on screen (its own pixels, not the scaled window) as
@@ -260,50 +468,107 @@ UINT virtual_key(SDL_Keycode key) {
   }
 }
 
+// Closing the window, losing it, SIGINT and SIGTERM (which SDL turns into SDL_QUIT) end the
+// demo as closing its window does on Windows, and cut short the pause it may be in.
+void ask_quit() {
+  if (quit_asked) return;
+  quit_asked = true;
+  winapi_post_close();
+}
+
+void handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: ask_quit(); break;
+#ifdef ZELT_X11
+    case SDL_SYSWMEVENT:
+      if (destroys_window(e.syswm.msg)) window_lost = true;
+      break;
+#endif
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) ask_quit();
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_inside = false;
+      if (e.window.event == SDL_WINDOWEVENT_ENTER) pointer_inside = true;
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = e.key.keysym.sym;
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        if (!e.key.repeat) {
+          fullscreen = !fullscreen;
+          apply_fullscreen();
+        }
+        break;
+      }
+      if (key == SDLK_F12) {
+        if (!e.key.repeat) save_screenshot();
+        break;
+      }
+      if (const UINT vk = virtual_key(key)) winapi_post_key(vk, alt);
+      break;
+    }
+    case SDL_MOUSEMOTION: pointer_inside = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                      : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                             : 0;
+      mouse_buttons = e.type == SDL_MOUSEBUTTONDOWN ? (mouse_buttons | bit) : (mouse_buttons & ~bit);
+      break;
+    }
+    default: break;
+  }
+}
+
 void pump() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT: winapi_post_close(); break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) winapi_post_close();
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_inside = false;
-        if (e.window.event == SDL_WINDOWEVENT_ENTER) pointer_inside = true;
-        break;
-      case SDL_KEYDOWN: {
-        const SDL_Keycode key = e.key.keysym.sym;
-        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-          if (!e.key.repeat) {
-            fullscreen = !fullscreen;
-            apply_fullscreen();
-          }
-          break;
-        }
-        if (key == SDLK_F12) {
-          if (!e.key.repeat) save_screenshot();
-          break;
-        }
-        if (const UINT vk = virtual_key(key)) winapi_post_key(vk, alt);
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        pointer_inside = true;
-        pointer_x = e.motion.x;
-        pointer_y = e.motion.y;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
-                        : e.button.button == SDL_BUTTON_RIGHT  ? 2
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                               : 0;
-        mouse_buttons = e.type == SDL_MOUSEBUTTONDOWN ? (mouse_buttons | bit) : (mouse_buttons & ~bit);
-        break;
-      }
-      default: break;
-    }
-  }
+  while (SDL_PollEvent(&e)) handle(e);
+  if (window_lost) ask_quit();
+}
+
+// The title while the demo fast-forwards: "ZELT4027 - to frame N, 37 %". ASCII: SDL cannot
+// set other titles in the C locale. Tenths of a percent where whole ones would stand still
+// for minutes.
+std::string progress_text(int done, int target) {
+  const long long tenths = target > 0 ? 1000LL * done / target : 0;
+  char title[96];
+  if (target >= 1000000)
+    std::snprintf(title, sizeof title, "ZELT4027 - to frame %d, %lld.%lld %%", first_frame, tenths / 10, tenths % 10);
+  else
+    std::snprintf(title, sizeof title, "ZELT4027 - to frame %d, %lld %%", first_frame, tenths / 10);
+  return title;
+}
+
+// While the demo fast-forwards, the title says how far it got. A request to end (closing or
+// losing the window, SIGINT, SIGTERM, ESC) ends the fast-forward and then the demo; other
+// input waits in SDL's queue for the frame that hands over, from which on the demo takes it.
+// The frame the fast-forward hands over at; the frames before it are drawn only where a later one
+// shows their pixels, so one that ends early first draws the last frames before the one it ends at.
+int forward_seen = 1;
+
+void look_at_events(int done, int target) {
+  static Uint32 last_look = 0;
+  const Uint32 now = SDL_GetTicks();
+  if (now - last_look < 20 && done < target) return;
+  last_look = now;
+  SDL_PumpEvents();
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0 ||
+         SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0)
+    handle(e);
+  SDL_Event keys[256];
+  const int n = SDL_PeepEvents(keys, 256, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+  for (int i = 0; i < n; ++i)
+    if (keys[i].key.keysym.sym == SDLK_ESCAPE) ask_quit();
+  if (window_lost) ask_quit();
+  const std::string title = progress_text(done, target);
+  if (window && !window_lost && progress_title != title) SDL_SetWindowTitle(window, title.c_str());
+  progress_title = title;
+}
+
+bool forward_progress(int done, int target) {
+  look_at_events(done, target);
+  return parts_unseen_progress(forward_seen, done, forward_progress_frames, quit_asked);
 }
 
 DWORD ticks() { return SDL_GetTicks(); }
@@ -313,7 +578,7 @@ void sleep(DWORD ms) {
   for (;;) {
     pump();
     const Uint32 gone = SDL_GetTicks() - start;
-    if (gone >= ms) return;
+    if (gone >= ms || quit_asked) return;
     SDL_Delay(std::min<Uint32>(ms - gone, 10));
   }
 }
@@ -327,7 +592,7 @@ void stop() {
 }
 
 void play(const WINAPI_SOUND& s) {
-  if (!audio) return;
+  if (!audio || quit_asked) return;  // the demo is ending: no sound starts any more
   SDL_AudioSpec wav_format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
@@ -368,8 +633,7 @@ void play(const WINAPI_SOUND& s) {
 }
 
 bool pointer(int* x, int* y) {
-  *x = pointer_x;
-  *y = pointer_y;
+  pointer_in_client(x, y);
   return pointer_inside && window != nullptr;
 }
 
@@ -405,6 +669,16 @@ int parse(int argc, char** argv) {
       const long v = i + 1 < argc ? std::strtol(argv[++i], &end, 10) : 0;
       if (!end || *end || v < 1 || v > 32) return bad_usage("--scale needs a whole number from 1 to 32");
       scale = static_cast<int>(v);
+    } else if (a == "--renderer") {
+      const std::string how = i + 1 < argc ? argv[++i] : "";
+      if (how == "auto")
+        renderer_wanted = Renderer::automatic;
+      else if (how == "software")
+        renderer_wanted = Renderer::software;
+      else if (how == "accelerated")
+        renderer_wanted = Renderer::accelerated;
+      else
+        return bad_usage("--renderer needs auto, software or accelerated");
     } else if (a == "--start") {
       first_frame = i + 1 < argc ? demo_part_frame(argv[++i]) : 0;
       if (!first_frame)
@@ -422,9 +696,12 @@ int parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (const int code = parse(argc, argv); code >= 0) return code;
+  if (renderer_wanted == Renderer::automatic) start_gl_probe();
   SDL_SetHint(SDL_HINT_APP_NAME, "ZELT4027");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface is the X server's own image, not a texture drawn through OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   setenv("SDL_VIDEO_X11_WMCLASS", "ZELT4027", 0);
   if (quietly([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) != 0) {
@@ -440,15 +717,18 @@ int main(int argc, char** argv) {
   }
   open_audio();
   winapi_start(forward_wrap(&sdl_host));
-  forward_start(first_frame,
-                [](int done, int target) {  // frames nobody sees are drawn only where a later one shows their pixels
-                  parts_hide_unseen(done + 1, done + forward_progress_frames, target + 1);
-                  return true;
-                });
+  forward_seen = first_frame;
+  forward_start(first_frame, forward_progress);
+  if (first_frame > 1) progress_title = progress_text(0, first_frame - 1);
   frames_shown = first_frame - 1;  // numbered as in a run from the start
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   if (audio) SDL_CloseAudioDevice(audio);
+  if (window) SDL_DestroyWindow(window);
+#ifdef ZELT_X11
+  // The errors of tearing down a lost window arrive while the handler is still ours.
+  if (x_display) XSync(x_display, False);
+#endif
   SDL_Quit();
   return window_failed ? 2 : 0;
 }

@@ -88,16 +88,19 @@ int switches() {
   return bits;
 }
 
-std::vector<uint32_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
+std::vector<uint8_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
 
 void present(const uint32_t* pixels, int width, int height) {
-  rgba.resize(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < rgba.size(); ++i) {
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < rgba.size() / 4; ++i) {
     const uint32_t p = pixels[i];
-    rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    rgba[4 * i] = static_cast<uint8_t>(p >> 16);
+    rgba[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+    rgba[4 * i + 2] = static_cast<uint8_t>(p);
+    rgba[4 * i + 3] = 0xFF;
   }
   page_state(parts_begun, switches());
-  page_present(reinterpret_cast<const uint8_t*>(rgba.data()), width, height);
+  page_present(rgba.data(), width, height);
   let_page_run();
 }
 
@@ -152,22 +155,20 @@ const WINAPI_HOST web_host = {present, window, pump, ticks, sleep, play, stop, p
 // shows the progress and may cancel the jump.
 constexpr double slice_ms = 50;
 
-// The frame the jump hands over at; after a cancel, the earliest it may: the frames nobody sees
-// are drawn only where a later one shows their pixels, so a cancelled jump first draws the last
-// frames before the one it ends at.
+// The frame the jump hands over at; the frames before it are drawn only where a later one shows
+// their pixels, so a cancelled jump first draws the last frames before the one it ends at.
 int jump_seen = 1;
 
 bool forward_slice(int done, int target) {
-  bool go_on = true;
-  if (jump_seen <= target) {
-    go_on = done + 1 < jump_seen;
-    if (!go_on) page_progress(done);  // the page numbers the frames on from where the jump ends
-  } else if (emscripten_get_now() - last_yield >= slice_ms || done >= target) {
+  const bool cancelled = jump_seen <= target;
+  bool cancel = false;
+  if (!cancelled && (emscripten_get_now() - last_yield >= slice_ms || done >= target)) {
     emscripten_sleep(0);
     last_yield = emscripten_get_now();
-    if (page_progress(done)) jump_seen = std::min(target + 1, done + 1 + parts_memory_frames);
+    cancel = page_progress(done);
   }
-  parts_hide_unseen(done + 1, done + forward_progress_frames, jump_seen);
+  const bool go_on = parts_unseen_progress(jump_seen, done, forward_progress_frames, cancel);
+  if (cancelled && !go_on) page_progress(done);  // the page numbers the frames on from where the jump ends
   return go_on;
 }
 

@@ -29,7 +29,8 @@ start_xvfb() {
   need Xvfb xdotool xwininfo xprop import
   local file="$ZELT_WORK/xvfb-display"
   : >"$file"
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$file" 2>"$ZELT_WORK/xvfb.log" &
+  # -noreset: the server would reset when its last client leaves, refusing the next for a while.
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$file" 2>"$ZELT_WORK/xvfb.log" &
   e2e_pids+=($!)
   local i
   for i in $(seq 100); do
@@ -136,4 +137,15 @@ screen_esc_close() {
   "$ZELT_XWIN" close "$id" || fail "could not ask the window to close"
   wait_exit "$pid" 15
   [ "$exit_code" = 0 ] || fail "closing the window ended $1 with '$exit_code', not exit code 0"
+}
+
+# For the window program's tests: skips where zelt4027 or the X helper was not built, and
+# starts an X server. Libraries under SDL (D-Bus, the X libraries) keep memory until the
+# process ends, and so does the demo, which releases nothing: leak reports at exit say
+# nothing here.
+start_sdl_xvfb() {
+  [ -n "$ZELT_SDL" ] || skip "zelt4027 was not built (SDL2 missing)"
+  [ -n "$ZELT_XWIN" ] || skip "the X helper xwin was not built (X11 headers missing)"
+  start_xvfb
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 }

@@ -1,20 +1,28 @@
-# The Debian package and the tarball: what they hold, the capture tool run from a scratch
+# The Debian packages and the tarball: what they hold, how they are made (owners, modes,
+# compression, Installed-Size, hardening), the capture tool run from a scratch
 # root against the build tree's, the desktop entry, the manual pages against --help, lintian.
 source "$ZELT_E2E/lib.sh"
 work_dir
-need cpack dpkg-deb desktop-file-validate man lintian
+need cpack dpkg-deb desktop-file-validate man lintian readelf nm ar
 [ -n "$ZELT_SDL" ] || skip "zelt4027 was not built (SDL2 missing): the package would lack it"
 
 cpack --config "$ZELT_BUILD/CPackConfig.cmake" -G "DEB;TGZ" -B "$ZELT_WORK/out" >cpack.log 2>&1 ||
   fail "cpack failed: $(tail -5 cpack.log)"
 deb=$(echo out/zelt4027_"$ZELT_VERSION"_*.deb)
+capture_deb=$(echo out/zelt4027-capture_"$ZELT_VERSION"_*.deb)
 tgz=$(echo out/zelt4027-"$ZELT_VERSION"-linux-*.tar.gz)
-[ -f "$deb" ] && [ -f "$tgz" ] || fail "cpack wrote $(ls out)"
+[ -f "$deb" ] && [ -f "$capture_deb" ] && [ -f "$tgz" ] || fail "cpack wrote $(ls out)"
 
+# The capture tool's package, the window program's beside it, and the tarball with both.
+files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+dpkg-deb -x "$capture_deb" capture-root
 dpkg-deb -x "$deb" root
-usr=root/usr
-expected="bin/zelt4027
-bin/zelt4027-capture
+[ "$(files capture-root/usr)" = "bin/zelt4027-capture
+share/doc/zelt4027-capture/README.md
+share/doc/zelt4027-capture/changelog.gz
+share/doc/zelt4027-capture/copyright
+share/man/man1/zelt4027-capture.1.gz" ] || fail "the capture package holds: $(files capture-root/usr)"
+[ "$(files root/usr)" = "bin/zelt4027
 share/applications/zelt4027.desktop
 share/doc/zelt4027/README.md
 share/doc/zelt4027/changelog.gz
@@ -25,14 +33,48 @@ share/icons/hicolor/256x256/apps/zelt4027.png
 share/icons/hicolor/32x32/apps/zelt4027.png
 share/icons/hicolor/48x48/apps/zelt4027.png
 share/icons/hicolor/64x64/apps/zelt4027.png
-share/man/man1/zelt4027-capture.1.gz
-share/man/man1/zelt4027.1.gz"
-[ "$(cd "$usr" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)" = "$expected" ] ||
-  fail "the package holds: $(cd "$usr" && find . -type f)"
+share/man/man1/zelt4027.1.gz" ] || fail "the package holds: $(files root/usr)"
+dpkg-deb -x "$capture_deb" root
+usr=root/usr
 tar -xzf "$tgz"
-[ "$(cd zelt4027-*-linux-*/ && find . -type f | sed 's|^\./||' | LC_ALL=C sort)" = "$expected" ] ||
-  fail "the tarball does not hold what the package holds"
-grep -q '^Depends:.*libsdl2' <(dpkg-deb -f "$deb") || fail "no SDL2 in the dependencies: $(dpkg-deb -f "$deb" Depends)"
+[ "$(files zelt4027-*-linux-*/)" = "$(files "$usr")" ] || fail "the tarball does not hold what the packages hold"
+for p in "$deb" "$capture_deb"; do
+  [ "$(dpkg-deb --ctrl-tarfile "$p" | tar -t)" = "./
+./control
+./md5sums" ] || fail "$p has other control files than control and md5sums"
+  dpkg-deb --fsys-tarfile "$p" | tar -tv --numeric-owner | grep -v '^[-d]rw[-x]r-[-x]r-[-x] 0/0 ' &&
+    fail "$p has entries not owned by root or not 0644/0755"
+  [ "$(ar t "$p" | tail -1)" = data.tar.xz ] || fail "$p is not compressed with xz: $(ar t "$p")"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+capture_depends=$(dpkg-deb -f "$capture_deb" Depends)
+[[ "$depends" == *"zelt4027-capture (= $ZELT_VERSION)"* && "$depends" == *libsdl2* ]] ||
+  fail "zelt4027 depends on: $depends"
+[[ "$capture_depends" == *libpng* && "$capture_depends" != *sdl* && "$capture_depends" != *zelt4027* ]] ||
+  fail "zelt4027-capture depends on: $capture_depends"
+
+# Installed-Size by dpkg's rule: each regular file or symbolic link its size in KiB rounded
+# up, every directory 1.
+for p in "$deb" "$capture_deb"; do
+  want=$(dpkg-deb --fsys-tarfile "$p" | tar -tv | awk '{ n += /^d/ ? 1 : int(($3 + 1023) / 1024) } END { print n }')
+  [ "$(dpkg-deb -f "$p" Installed-Size)" = "$want" ] || fail "$p: Installed-Size $(dpkg-deb -f "$p" Installed-Size), not $want"
+done
+
+# The programs are hardened as Debian's are: full RELRO, stack protector, FORTIFY, no .comment;
+# and name no build path. A sanitizer build has no FORTIFY (it would hide calls from the
+# checks) and names its sources for the reports.
+sanitized=$(grep -c '^ZELT_SANITIZE:BOOL=ON$' "$ZELT_BUILD/CMakeCache.txt" || true)
+for program in zelt4027 zelt4027-capture; do
+  binary="$usr/bin/$program"
+  dynamic=$(readelf -d "$binary") segments=$(readelf -lW "$binary") sections=$(readelf -SW "$binary")
+  symbols=$(nm -D "$binary")
+  grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail "$program is not linked with -z now"
+  grep -q GNU_RELRO <<<"$segments" || fail "$program has no RELRO segment"
+  grep -q ' U __stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+  [ "$sanitized" = 1 ] || grep -q ' U __.*_chk@' <<<"$symbols" || fail "$program calls no fortified function"
+  ! grep -q '\.comment' <<<"$sections" || fail "$program keeps its .comment section"
+  [ "$sanitized" = 1 ] || ! grep -q -F "$ZELT_BUILD" "$binary" || fail "$program names the build folder"
+done
 
 # Each icon is a PNG of the size its folder names.
 for png in "$usr"/share/icons/hicolor/*/apps/zelt4027.png; do
@@ -69,6 +111,11 @@ done
 grep -q '^EXIT STATUS' zelt4027-capture.txt && grep -q '130' zelt4027-capture.txt || fail "the capture page has no exit codes"
 grep -q 'F12' zelt4027.txt || fail "the zelt4027 page does not name the screenshot key"
 
-lintian --fail-on error,warning "$deb" >lintian.log 2>&1 || fail "lintian: $(grep -v '^running' lintian.log)"
+# No error or warning, and no hardening remark among the informational ones.
+lintian --display-info --fail-on error,warning "$deb" "$capture_deb" >lintian.log 2>&1 ||
+  fail "lintian: $(grep -v '^running' lintian.log)"
+unhardened=$(grep -E 'hardening|unneeded-section' lintian.log || true)
+[ "$sanitized" = 1 ] && unhardened=$(grep -v 'hardening-no-fortify-functions' <<<"$unhardened" || true)
+[ -z "$unhardened" ] || fail "lintian finds the programs unhardened: $unhardened"
 note "lintian: $(grep -cv '^running' lintian.log) remarks"
 echo ok

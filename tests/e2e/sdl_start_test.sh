@@ -3,10 +3,8 @@
 # of that moment (SDL's disk audio driver writes what the device plays to a file).
 source "$ZELT_E2E/lib.sh"
 work_dir
-[ -n "$ZELT_SDL" ] || skip "zelt4027 was not built (SDL2 missing)"
 need python3
-start_xvfb
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start_sdl_xvfb
 
 # $1: where to start, $2: its frame number. Sets shown (the first frame the window showed) and
 # waited (seconds from the launch to that screenshot).

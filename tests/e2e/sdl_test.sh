@@ -3,13 +3,7 @@
 # ESC and closing the window both end it with exit code 0.
 source "$ZELT_E2E/lib.sh"
 work_dir
-[ -n "$ZELT_SDL" ] || skip "zelt4027 was not built (SDL2 missing)"
-[ -n "$ZELT_XWIN" ] || skip "the X helper xwin was not built (X11 headers missing)"
-start_xvfb
-
-# Libraries under SDL (D-Bus, the X libraries) keep memory until the process ends, and so
-# does the demo, which releases nothing: leak reports at exit say nothing here.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start_sdl_xvfb
 
 launch() {
   started=$(date +%s.%N)

@@ -1,5 +1,6 @@
 // xwin: small X requests for the whole-program tests.
-//   xwin close WINDOW-ID   asks the window to close, as a window manager does (WM_DELETE_WINDOW)
+//   xwin close WINDOW-ID     asks the window to close, as a window manager does (WM_DELETE_WINDOW)
+//   xwin destroy WINDOW-ID   destroys the window from this client, under its owner's feet
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -8,8 +9,9 @@
 
 int main(int argc, char** argv) {
   const bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
-  if (!close) {
-    std::fputs("usage: xwin close WINDOW-ID\n", stderr);
+  const bool destroy = argc == 3 && std::strcmp(argv[1], "destroy") == 0;
+  if (!close && !destroy) {
+    std::fputs("usage: xwin close|destroy WINDOW-ID\n", stderr);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -18,6 +20,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Window window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
+  if (destroy) {
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+  }
   XEvent event = {};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;

@@ -101,8 +101,11 @@ TEST_F(Winapi, ModuleNamesFollowWindows) {
 TEST_F(Winapi, DibRectanglesLandWhereTheyBelong) {
   ShowWindow(window, SW_SHOW);
   HDC dc = GetDC(window);
-  // A 3 x 2 top-down 32-bit bitmap; its right 2 x 2 part goes to client (1, 1).
-  const uint32_t bits[6] = {0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006};
+  // A 3 x 2 top-down 32-bit bitmap, pixel k stored as the bytes blue, green, red, reserved:
+  // k, 0x10 + k, 0x20 + k, 0xFF. Its right 2 x 2 part goes to client (1, 1).
+  const unsigned char bits[24] = {1, 0x11, 0x21, 0xFF, 2, 0x12, 0x22, 0xFF, 3, 0x13, 0x23, 0xFF,
+                                  4, 0x14, 0x24, 0xFF, 5, 0x15, 0x25, 0xFF, 6, 0x16, 0x26, 0xFF};
+  const auto rgb = [](uint32_t k) { return (0x20 + k) << 16 | (0x10 + k) << 8 | k; };
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = 3;
@@ -113,10 +116,10 @@ TEST_F(Winapi, DibRectanglesLandWhereTheyBelong) {
   int w = 0, h = 0;
   const uint32_t* client = winapi_client_pixels(window, &w, &h);
   EXPECT_EQ(client[0], 0u);
-  EXPECT_EQ(client[w + 1], 2u);
-  EXPECT_EQ(client[w + 2], 3u);
-  EXPECT_EQ(client[2 * w + 1], 5u);
-  EXPECT_EQ(client[2 * w + 2], 6u);
+  EXPECT_EQ(client[w + 1], rgb(2));
+  EXPECT_EQ(client[w + 2], rgb(3));
+  EXPECT_EQ(client[2 * w + 1], rgb(5));
+  EXPECT_EQ(client[2 * w + 2], rgb(6));
   EXPECT_EQ(client[2 * w + 3], 0u);
   EXPECT_EQ(headless_frames_shown(), 1);
   EXPECT_EQ(SetDIBitsToDevice(nullptr, 0, 0, 2, 2, 0, 0, 0, 2, bits, &info, DIB_RGB_COLORS), 0);
