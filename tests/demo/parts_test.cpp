@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/img.h"
+
 namespace {
 
 TEST(Parts, NamesAndNumbersOfFrames) {
@@ -82,6 +84,21 @@ TEST(Parts, FramesThatCanStillShow) {
       {5972, 9000, true}, {5973, 9000, false}, {5001, 5040, true},  {5000, 5040, false},
   };
   for (const auto& c : cases) EXPECT_EQ(parts_frame_seen(c.frame, c.seen), c.drawn) << c.frame << " for " << c.seen;
+}
+
+// Unseen frames asked to end early at 1000 of 100 000: they go on until the 40 before the new
+// frame that is seen are drawn, the canvases shown over them.
+TEST(Parts, UnseenFramesEndEarlyAfterTheLastOnesAreDrawn) {
+  int seen = 100000;
+  EXPECT_TRUE(parts_unseen_progress(seen, 992, 16, false));
+  EXPECT_EQ(img_canvases_hidden, 1);
+  EXPECT_TRUE(parts_unseen_progress(seen, 1008, 16, true));
+  EXPECT_EQ(seen, 1049);
+  EXPECT_EQ(img_canvases_hidden, 0);
+  EXPECT_TRUE(parts_unseen_progress(seen, 1024, 16, false));
+  EXPECT_FALSE(parts_unseen_progress(seen, 1048, 16, false));  // frame 1049 is the one seen
+  EXPECT_EQ(seen, 1049);
+  EXPECT_EQ(img_canvases_hidden, 0);
 }
 
 }  // namespace
