@@ -13,7 +13,7 @@
 namespace {
 
 TEST(Mkv, HeaderStartsAMatroskaDocument) {
-  const std::vector<unsigned char> h = mkv_header(256, 256);
+  const std::vector<unsigned char> h = mkv_header(256, 256, 19);
   ASSERT_GT(h.size(), 100u);
   EXPECT_EQ(std::vector<unsigned char>(h.begin(), h.begin() + 4), (std::vector<unsigned char>{0x1A, 0x45, 0xDF, 0xA3}));
   const std::string s(h.begin(), h.end());
@@ -28,7 +28,7 @@ TEST_F(MkvFiles, FfmpegReadsPicturesAtTheirTimes) {
   if (std::system("command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null") != 0)
     GTEST_SKIP() << "ffmpeg is not installed";
   const int w = 5, h = 3;
-  std::vector<unsigned char> stream = mkv_header(w, h);
+  std::vector<unsigned char> stream = mkv_header(w, h, 19);
   const uint64_t times[][2] = {{0, 19}, {19, 1000}, {1019, 20}};
   for (int k = 0; k < 3; ++k) {
     // Pixel (x, y) of picture k is red x * 40 + k, green y * 50, blue 200.
