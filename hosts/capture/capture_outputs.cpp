@@ -211,10 +211,8 @@ bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs) {
   const bool video_placed = outputs->video_on && !outputs->failed;
   if (outputs->log.file && !outputs->failed && !outfile_commit(&outputs->log)) fail(outputs, outputs->options->log);
   if (outputs->soundtrack && !outputs->failed && !wavfile_commit(&outputs->wav)) fail(outputs, outputs->options->wav);
-  outputs->soundtrack = false;
   // Put in place already: the failed run leaves no video either.
   if (video_placed && outputs->failed) unlink(outputs->options->video.c_str());
-  outputs->video_on = false;
   discard(outputs);
   return !outputs->failed;
 }

@@ -23,9 +23,9 @@ extern char** environ;
 
 namespace {
 
-// After an interrupt, how long a run lets ffmpeg finish the video before it is ended: the run
-// must be over within half a second.
-constexpr int64_t grace_ms = 350;
+// After an interrupt, how long a run lets ffmpeg and ffprobe finish the video before they are
+// ended: the run must be over within half a second of the signal.
+constexpr int64_t grace_ms = 420;
 // How often a wait looks at the interrupt.
 constexpr int poll_ms = 10;
 // A block of sound: 10 ms, a whole number of samples, so every block starts on a millisecond.
@@ -200,7 +200,7 @@ std::vector<std::string> picture_encoding(int scale, VIDEO_QUALITY quality) {
   return args;
 }
 
-bool start_encoder(VIDEO* video, int width, int height) {
+bool start_encoder(VIDEO* video) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return fail(video, "no pipe to ffmpeg could be made");
   std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f",   "matroska",
@@ -219,10 +219,7 @@ bool start_encoder(VIDEO* video, int width, int height) {
   }
   video->pipe = fds[1];
   fcntl(video->pipe, F_SETFL, O_NONBLOCK);
-  video->width = width;
-  video->height = height;
-  const std::vector<unsigned char> header = mkv_header(width, height, video_last_frame_ms);
-  return send(video, header.data(), header.size());
+  return true;
 }
 
 // Hands the frame on screen over with its time on screen.
@@ -439,13 +436,20 @@ bool video_open(VIDEO* video, const std::string& path, int scale, VIDEO_QUALITY 
   video->interrupted = interrupted;
   video->pipe = -1;
   video->dir = outfile_private_dir(path);
-  return !video->dir.empty();
+  // ffmpeg starts up while the run begins; it reads the stream's header at the first frame.
+  if (!video->dir.empty() && start_encoder(video)) return true;
+  video_discard(video);
+  return false;
 }
 
 bool video_frame(VIDEO* video, const uint32_t* pixels, int width, int height, uint64_t ms) {
+  giving_up(video);  // the grace after an interrupt starts as soon as it is seen
   if (video->failed) return false;
-  if (!video->encoder) {
-    if (!start_encoder(video, width, height) || !hand_over_sound(video, false)) return false;
+  if (!video->width) {
+    video->width = width;
+    video->height = height;
+    const std::vector<unsigned char> header = mkv_header(width, height, video_last_frame_ms);
+    if (!send(video, header.data(), header.size()) || !hand_over_sound(video, false)) return false;
   } else if (ms > video->shown_ms && !hand_over_picture(video, ms)) {
     return false;
   }
@@ -464,7 +468,7 @@ bool video_frame(VIDEO* video, const uint32_t* pixels, int width, int height, ui
 bool video_sound(VIDEO* video, const int16_t* samples, size_t count) {
   if (video->failed) return false;
   video->sound.insert(video->sound.end(), samples, samples + count);
-  return !video->encoder || hand_over_sound(video, false);
+  return !video->width || hand_over_sound(video, false);
 }
 
 uint64_t video_length(const VIDEO* video, uint64_t end_ms) {
@@ -472,8 +476,9 @@ uint64_t video_length(const VIDEO* video, uint64_t end_ms) {
 }
 
 bool video_finish(VIDEO* video, uint64_t length) {
+  giving_up(video);
   if (video->failed) return false;
-  if (!video->encoder) return fail(video, "no frame was shown");
+  if (!video->width) return fail(video, "no frame was shown");
   // ffmpeg gives the last frame the usual frame time: one that lasts longer is split.
   if (length > video->shown_ms + video_last_frame_ms) {
     if (!hand_over_picture(video, length - video_last_frame_ms)) return false;

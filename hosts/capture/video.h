@@ -27,14 +27,14 @@ struct VIDEO {
   pid_t encoder;                       // ffmpeg reading the stream, 0 before the first frame
   int pipe;                            // its input, -1 when closed
   std::vector<unsigned char> picture;  // the frame on screen, RGB, not yet handed over
-  int width, height;
-  uint64_t shown_ms;           // when it was shown
-  uint64_t pictures;           // frames handed over
-  std::vector<int16_t> sound;  // samples not yet handed over
-  uint64_t sound_ms;           // where the next block of sound begins
-  int64_t give_up_ms;          // when waits for ffmpeg end after an interrupt (monotonic), 0 before
-  bool failed;                 // ffmpeg could not be started, gave up, or its video is wrong
-  std::string error;           // why it failed, for the message after the video's name
+  int width, height;                   // of the frames, 0 before the first
+  uint64_t shown_ms;                   // when it was shown
+  uint64_t pictures;                   // frames handed over
+  std::vector<int16_t> sound;          // samples not yet handed over
+  uint64_t sound_ms;                   // where the next block of sound begins
+  int64_t give_up_ms;                  // when waits for ffmpeg end after an interrupt (monotonic), 0 before
+  bool failed;                         // ffmpeg could not be started, gave up, or its video is wrong
+  std::string error;                   // why it failed, for the message after the video's name
 };
 
 inline constexpr int video_max_scale = 8;
@@ -53,7 +53,7 @@ enum class VIDEO_CHECK { ok, no_ffmpeg, no_container, failed, interrupted };
 // (with the end of ffmpeg's message); no_container when the same trial into Matroska works.
 VIDEO_CHECK video_check(const std::string& path, int scale, VIDEO_QUALITY quality, bool (*interrupted)(),
                         std::string* error);
-// Makes the private folder next to path: false when it cannot be made.
+// Makes the private folder next to path and starts ffmpeg: false when either fails.
 bool video_open(VIDEO* video, const std::string& path, int scale, VIDEO_QUALITY quality, bool (*interrupted)());
 // A shown frame of 0x00RRGGBB pixels at ms from the video's start: false once ffmpeg cannot
 // take frames.
