@@ -31,7 +31,7 @@ const char usage[] =
     "  --frame-format F  the saved frames as ppm (the default) or png\n"
     "  --wav FILE        the soundtrack as heard (RF64 past 4 GiB)\n"
     "  --video FILE      an H.264/AAC video of every frame on screen for a while, at its virtual\n"
-    "                    time (variable frame rate; needs ffmpeg)\n"
+    "                    time (variable frame rate; needs ffmpeg and ffprobe)\n"
     "  --video-scale N   the video's pixels enlarged N times, 1..8 (default 1, compatible 2)\n"
     "  --video-quality Q exact (lossless RGB: decodes to the very frames, about 2.3 times the\n"
     "                    size), sharp (the default: 4:4:4, sharp colour edges) or compatible\n"

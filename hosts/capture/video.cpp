@@ -371,7 +371,7 @@ bool trial(const std::string& extension, int scale, VIDEO_QUALITY quality, bool 
   if (ec) tmp = "/tmp";
   const std::string dir = outfile_private_dir((tmp / "zelt4027-capture").string());
   if (dir.empty()) {
-    *error = "no folder for a trial of ffmpeg could be made in " + tmp.string();
+    *error = "no folder for a trial of ffmpeg could be made in " + tmp.string() + ": " + std::strerror(errno);
     return false;
   }
   VIDEO video = {};
