@@ -31,6 +31,8 @@ constexpr int poll_ms = 10;
 // A block of sound: 10 ms, a whole number of samples, so every block starts on a millisecond.
 constexpr uint64_t block_ms = 10;
 constexpr size_t block_samples = 441;
+// The pipe to ffmpeg: the most an unprivileged process may ask for by default.
+constexpr int pipe_bytes = 1 << 20;
 // How many lines of ffmpeg's own message a failure shows.
 constexpr int message_lines = 4;
 
@@ -206,8 +208,10 @@ bool start_encoder(VIDEO* video) {
   std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f",   "matroska",
                                    "-i",     "pipe:0",       "-map",     "0:v:0",     "-map",  "0:a:0"};
   for (const std::string& a : picture_encoding(video->scale, video->quality)) args.push_back(a);
-  for (const char* a :
-       {"-fps_mode:v", "passthrough", "-enc_time_base:v", "1:1000", "-c:a", "aac", "-b:a", "128k", "-y"})
+  // The sound shares ffmpeg's main thread with the picture's conversion: AAC's fast coder
+  // takes a third of the time of its default.
+  for (const char* a : {"-fps_mode:v", "passthrough", "-enc_time_base:v", "1:1000", "-c:a", "aac", "-aac_coder", "fast",
+                        "-b:a", "128k", "-y"})
     args.push_back(a);
   args.push_back(inner_name(video));
   video->encoder = spawn(video, args, fds[0], -1);
@@ -219,6 +223,8 @@ bool start_encoder(VIDEO* video) {
   }
   video->pipe = fds[1];
   fcntl(video->pipe, F_SETFL, O_NONBLOCK);
+  // Room for a few frames, so that the demo and ffmpeg work at the same time.
+  fcntl(video->pipe, F_SETPIPE_SZ, pipe_bytes);
   return true;
 }
 
