@@ -17,9 +17,12 @@ decoded_frames() {
   ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 "$1"
 }
 
-"$ZELT_CAPTURE" --frames 1000 --out out --video "$ZELT_WORK/demo.mp4" --log events.log --quiet 2>err ||
-  fail "capture with --video failed: $(cat err)"
+"$ZELT_CAPTURE" --frames 1000 --out out --video "$ZELT_WORK/demo.mp4" --wav "$ZELT_WORK/with-video.wav" \
+  --log events.log --quiet 2>err || fail "capture with --video failed: $(cat err)"
 [ -s demo.mp4 ] || fail "no video written"
+# The sound handed to the video on the way leaves the soundtrack as it is without one.
+"$ZELT_CAPTURE" --frames 1000 --out out --wav "$ZELT_WORK/alone.wav" --quiet || fail "capture with --wav failed"
+cmp -s with-video.wav alone.wav || fail "the soundtrack differs with --video"
 streams=$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 demo.mp4 | sort | tr '\n' ' ')
 [ "$streams" = "aac h264 " ] || fail "unexpected streams: $streams"
 # Frames replaced within the same millisecond were never seen; all others are in the video.
