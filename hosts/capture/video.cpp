@@ -132,7 +132,8 @@ int reap(VIDEO* video, pid_t pid) {
 
 // Why a process with this wait status failed, or empty when it ended with exit code 0.
 std::string failure(const VIDEO* video, const char* tool, int status) {
-  if (status < 0) return std::string(tool) + " was ended: the run was interrupted";
+  if (status < 0)
+    return std::string(tool) + (video->give_up_ms ? " was ended: the run was interrupted" : " could not be waited for");
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
   const std::string how = WIFSIGNALED(status) ? std::string(" was killed by signal ") + std::to_string(WTERMSIG(status))
                                               : " failed with exit code " + std::to_string(WEXITSTATUS(status));
@@ -163,6 +164,7 @@ bool encoder_failed(VIDEO* video, bool gave_up) {
 }
 
 bool send(VIDEO* video, const unsigned char* data, size_t size) {
+  if (video->failed) return false;
   while (size > 0) {
     const ssize_t n = write(video->pipe, data, size);
     if (n > 0) {

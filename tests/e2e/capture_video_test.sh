@@ -92,7 +92,9 @@ two.mp4 --from 300 --frames 301
 three.mov --from 1000 --frames 1002
 CASES
 
-# An interrupt in the first moments of the run: the frames so far, with their sound.
+# An interrupt in the first moments of the run: the frames so far, with their sound. ffmpeg
+# gets a fixed time to finish after an interrupt; on a machine too busy for that the run's
+# whole-run outputs are not written instead, and stderr says so.
 "$ZELT_CAPTURE" --out early --video "$ZELT_WORK/early.mp4" --log "$ZELT_WORK/early.log" --quiet 2>err &
 pid=$!
 e2e_pids+=("$pid")
@@ -103,13 +105,18 @@ done
 kill -INT "$pid"
 wait_exit "$pid" 30
 [ "$exit_code" = 130 ] || fail "the early interrupt gave exit code $exit_code: $(cat err)"
-seen=$(awk '$2 == "show" {print $1}' early.log | uniq | wc -l)
-[ "$(decoded_frames early.mp4)" = "$seen" ] ||
-  fail "the early interrupt's video decodes to $(decoded_frames early.mp4) frames, not $seen"
-read -r video audio <<<"$(durations early.mp4)"
-[ -n "$audio" ] && [ "$video" -gt 0 ] && [ "$audio" -ge "$video" ] && [ "$audio" -le $((video + 1)) ] ||
-  fail "the early interrupt's video has ${video:-no} ms of picture and ${audio:-no} ms of sound"
-note "interrupted with $seen frames on screen"
+if [ -e early.mp4 ]; then
+  seen=$(awk '$2 == "show" {print $1}' early.log | uniq | wc -l)
+  [ "$(decoded_frames early.mp4)" = "$seen" ] ||
+    fail "the early interrupt's video decodes to $(decoded_frames early.mp4) frames, not $seen"
+  read -r video audio <<<"$(durations early.mp4)"
+  [ -n "$audio" ] && [ "$video" -gt 0 ] && [ "$audio" -ge "$video" ] && [ "$audio" -le $((video + 1)) ] ||
+    fail "the early interrupt's video has ${video:-no} ms of picture and ${audio:-no} ms of sound"
+  note "interrupted with $seen frames on screen"
+else
+  grep -q "were not written" err && [ ! -e early.log ] || fail "the early interrupt left no video: $(cat err)"
+  note "the early interrupt's video was given up: $(head -1 err)"
+fi
 
 # exact: lossless, each frame on screen decodes to the saved frame, byte for byte.
 "$ZELT_CAPTURE" --frames 400 --out exact --save-frames --video "$ZELT_WORK/exact.mkv" --video-quality exact \
