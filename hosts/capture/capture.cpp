@@ -4,6 +4,7 @@
 // the run at the next frame.
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "demo/demo.h"
 #include "demo/parts.h"
@@ -38,6 +39,12 @@ const HEADLESS_LISTENER listener = {on_frame, on_play, on_stop, on_key, on_sleep
 
 void on_signal(int signal) { interrupt_signal = signal; }
 
+}  // namespace
+
+bool capture_interrupted() { return interrupt_signal != 0; }
+
+namespace {
+
 void install_signals() {
   struct sigaction action = {};
   action.sa_handler = on_signal;
@@ -53,17 +60,24 @@ void install_signals() {
 // Refuses a video that cannot be made before the run: the exit code, or -1 to go on.
 int check_video() {
   if (options.video.empty()) return -1;
-  switch (video_check(options.video)) {
+  std::string why;
+  switch (video_check(options.video, options.video_scale, options.video_quality, capture_interrupted, &why)) {
     case VIDEO_CHECK::ok: return -1;
     case VIDEO_CHECK::no_ffmpeg:
-      std::fputs("zelt4027-capture: --video needs ffmpeg, which could not be started from the PATH\n", stderr);
+      std::fprintf(stderr, "zelt4027-capture: --video needs ffmpeg and ffprobe (Debian's ffmpeg package): %s\n",
+                   why.c_str());
       return 1;
-    case VIDEO_CHECK::no_trial_folder:
-      std::fputs("zelt4027-capture: --video: no folder for a trial of ffmpeg in the temporary folder\n", stderr);
+    case VIDEO_CHECK::failed:
+      std::fprintf(stderr, "zelt4027-capture: --video: a trial of ffmpeg failed: %s\n", why.c_str());
       return 1;
+    case VIDEO_CHECK::interrupted:
+      std::fputs("zelt4027-capture: interrupted during the trial of ffmpeg, before the run\n", stderr);
+      return 128 + interrupt_signal;
     case VIDEO_CHECK::no_container:
-      return capture_options_refuse("--video: ffmpeg cannot write an H.264/AAC video named " + options.video +
-                                    " (the extension names the container, e.g. .mp4, .mkv or .mov)");
+      return capture_options_refuse("--video: ffmpeg cannot write a video named " + options.video +
+                                    ": the container its extension names does not hold H.264/AAC (--video-quality " +
+                                    video_quality_name(options.video_quality) +
+                                    ") at a variable frame rate, as .mp4, .mkv or .mov do: " + why);
   }
   return -1;
 }
@@ -92,12 +106,13 @@ int main(int argc, char** argv) {
   headless_stop_after(options.frames);
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
-  if (!capture_outputs_finish(&outputs)) return 1;
+  const bool written = capture_outputs_finish(&outputs);
   if (interrupt_signal) {
-    std::fprintf(stderr,
-                 "zelt4027-capture: interrupted after frame %d (%u ms of virtual time); the outputs end there\n",
-                 headless_frames_shown(), headless_now());
+    std::fprintf(stderr, "zelt4027-capture: interrupted after frame %d (%u ms of virtual time); %s\n",
+                 headless_frames_shown(), headless_now(),
+                 written ? "the outputs end there" : "the soundtrack, log and video were not written");
     return 128 + interrupt_signal;
   }
+  if (!written) return 1;
   return headless_stalled() ? 1 : 0;
 }

@@ -17,7 +17,8 @@ namespace {
 const char usage[] =
     "usage: zelt4027-capture [--from AT] [--frames N] [--out DIR] [--save-frames] [--save-sounds]\n"
     "                        [--frame-format png|ppm] [--wav FILE] [--video FILE]\n"
-    "                        [--video-scale N] [--key FRAME:KEY]... [--mouse X,Y] [--log FILE]\n"
+    "                        [--video-scale N] [--video-quality Q] [--key FRAME:KEY]...\n"
+    "                        [--mouse X,Y] [--log FILE]\n"
     "                        [--quiet] [--list-parts] [--version]\n"
     "  --from AT         begin at shown frame AT (1..1000000000) or at a part: A to E, or B2,\n"
     "                    C3, ... for a later cycle's; the frames before it are run unrecorded,\n"
@@ -30,8 +31,11 @@ const char usage[] =
     "  --frame-format F  the saved frames as ppm (the default) or png\n"
     "  --wav FILE        the soundtrack as heard (RF64 past 4 GiB)\n"
     "  --video FILE      an H.264/AAC video of every frame on screen for a while, at its virtual\n"
-    "                    time (variable frame rate; needs ffmpeg)\n"
-    "  --video-scale N   the video's pixels enlarged N times, 1..8 (default 1)\n"
+    "                    time (variable frame rate; needs ffmpeg and ffprobe)\n"
+    "  --video-scale N   the video's pixels enlarged N times, 1..8 (default 1, compatible 2)\n"
+    "  --video-quality Q exact (lossless RGB: decodes to the very frames, about 2.3 times the\n"
+    "                    size), sharp (the default: 4:4:4, sharp colour edges) or compatible\n"
+    "                    (4:2:0 at an even scale, index first: phones, players, upload sites)\n"
     "  --key FRAME:KEY   after shown frame FRAME (0..1000000000), press KEY (a character,\n"
     "                    SPACE, ESC or a virtual-key number 1..254); while the demo is paused,\n"
     "                    no frame is shown, and the next scripted key comes at once\n"
@@ -96,7 +100,7 @@ int capture_options_refuse(const std::string& what) {
 }
 
 int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
-  bool scale_given = false;
+  bool quality_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
@@ -111,9 +115,9 @@ int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
     } else if (a == "--version") {
       std::puts("zelt4027-capture " ZELT_VERSION);
       return 0;
-    } else if (!has_value &&
-               (a == "--from" || a == "--frames" || a == "--out" || a == "--wav" || a == "--video" || a == "--log" ||
-                a == "--key" || a == "--mouse" || a == "--video-scale" || a == "--frame-format")) {
+    } else if (!has_value && (a == "--from" || a == "--frames" || a == "--out" || a == "--wav" || a == "--video" ||
+                              a == "--log" || a == "--key" || a == "--mouse" || a == "--video-scale" ||
+                              a == "--video-quality" || a == "--frame-format")) {
       return capture_options_refuse(a + " needs a value");
     } else if (a == "--from") {
       options->from = demo_part_frame(value().c_str());
@@ -146,7 +150,17 @@ int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
       if (!parse_int(value(), 1, video_max_scale, &v))
         return capture_options_refuse("--video-scale needs " + range(1, video_max_scale));
       options->video_scale = static_cast<int>(v);
-      scale_given = true;
+    } else if (a == "--video-quality") {
+      const std::string q = value();
+      bool known = false;
+      for (const VIDEO_QUALITY quality : {VIDEO_QUALITY::exact, VIDEO_QUALITY::sharp, VIDEO_QUALITY::compatible}) {
+        if (q == video_quality_name(quality)) {
+          options->video_quality = quality;
+          known = true;
+        }
+      }
+      if (!known) return capture_options_refuse("--video-quality is exact, sharp or compatible");
+      quality_given = true;
     } else if (a == "--log") {
       options->log = value();
       if (options->log.empty()) return capture_options_refuse("--log needs a file name");
@@ -177,7 +191,13 @@ int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
       return capture_options_refuse("unknown argument " + a);
     }
   }
-  if (scale_given && options->video.empty()) return capture_options_refuse("--video-scale goes with --video");
+  if (options->video.empty() && (options->video_scale || quality_given))
+    return capture_options_refuse(std::string(options->video_scale ? "--video-scale" : "--video-quality") +
+                                  " goes with --video");
+  if (!options->video_scale) options->video_scale = video_default_scale(options->video_quality);
+  // 4:2:0 keeps each 2 x 2 colour block inside one enlarged pixel only at an even scale.
+  if (options->video_quality == VIDEO_QUALITY::compatible && options->video_scale % 2)
+    return capture_options_refuse("--video-quality compatible needs an even --video-scale (2, 4, 6 or 8)");
   const std::string from = " is before --from " + std::to_string(options->from);
   if (!options->frames) options->frames = demo_cycle_end(options->from);
   if (options->frames < options->from)

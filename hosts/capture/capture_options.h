@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/capture/video.h"
 #include "winapi/winapi.h"
 
 struct CAPTURE_OPTIONS {
@@ -14,7 +15,8 @@ struct CAPTURE_OPTIONS {
   bool png_frames = false;
   bool save_sounds = false;
   std::string wav, video, log;
-  int video_scale = 1;
+  int video_scale = 0;  // after parsing, the quality's default when not given
+  VIDEO_QUALITY video_quality = VIDEO_QUALITY::sharp;
   bool quiet = false;
   bool mouse = false;
   int mouse_x = 0, mouse_y = 0;

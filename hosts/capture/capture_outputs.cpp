@@ -51,14 +51,21 @@ void show_progress(const CAPTURE_OUTPUTS* outputs, int frame, uint32_t ms, bool 
   std::fflush(stderr);
 }
 
-// The name a failed soundtrack is reported by: the video's own soundtrack goes by the video's.
-const std::string& soundtrack_name(const CAPTURE_OUTPUTS* outputs) {
-  return outputs->options->wav.empty() ? outputs->options->video : outputs->options->wav;
-}
+// The video failed: says why after its name.
+void fail_video(CAPTURE_OUTPUTS* outputs) { fail(outputs, outputs->options->video + ": " + outputs->video.error); }
 
-SOUNDTRACK_SINK to_wav(CAPTURE_OUTPUTS* outputs) {
-  return [outputs](const int16_t* samples, size_t count) {
-    if (!outputs->failed && !wavfile_write(&outputs->wav, samples, count)) fail(outputs, soundtrack_name(outputs));
+// Whether the soundtrack is made: for the WAV file or for the video.
+bool heard(const CAPTURE_OUTPUTS* outputs) { return outputs->soundtrack || outputs->video_on; }
+
+// The soundtrack's samples go to the WAV file and the video, or to the video alone past the
+// end of the run.
+SOUNDTRACK_SINK to_soundtrack(CAPTURE_OUTPUTS* outputs, bool video_only = false) {
+  return [outputs, video_only](const int16_t* samples, size_t count) {
+    if (outputs->failed) return;
+    if (outputs->soundtrack && !video_only && !wavfile_write(&outputs->wav, samples, count))
+      fail(outputs, outputs->options->wav);
+    else if (outputs->video_on && !video_sound(&outputs->video, samples, count))
+      fail_video(outputs);
   };
 }
 
@@ -112,13 +119,13 @@ bool capture_outputs_open(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* optio
   const char* refused = nullptr;
   if (!options->log.empty() && !outfile_open(&outputs->log, options->log)) refused = options->log.c_str();
   if (!refused && !options->video.empty()) {
-    outputs->video_on = video_open(&outputs->video, options->video, options->video_scale);
+    outputs->video_on =
+        video_open(&outputs->video, options->video, options->video_scale, options->video_quality, capture_interrupted);
     if (!outputs->video_on) refused = options->video.c_str();
   }
-  if (!refused && (!options->wav.empty() || outputs->video_on)) {
-    const std::string path = options->wav.empty() ? outputs->video.dir + "/soundtrack.wav" : options->wav;
-    outputs->soundtrack = wavfile_open(&outputs->wav, path);
-    if (!outputs->soundtrack) refused = soundtrack_name(outputs).c_str();
+  if (!refused && !options->wav.empty()) {
+    outputs->soundtrack = wavfile_open(&outputs->wav, options->wav);
+    if (!outputs->soundtrack) refused = options->wav.c_str();
   }
   if (refused) {
     std::fprintf(stderr, "zelt4027-capture: cannot write %s\n", refused);
@@ -141,11 +148,11 @@ void capture_outputs_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t*
   capture_outputs_begin(outputs, ms);
   capture_outputs_log(outputs, "show %lld", ms, number);
   if (outputs->options->save_frames && !outputs->failed) save_frame(outputs, number, pixels, width, height);
-  if (outputs->video_on && !outputs->failed &&
-      !video_frame(&outputs->video, pixels, width, height, ms - outputs->origin_ms)) {
-    capture_outputs_end_progress(outputs);
-    std::fputs("zelt4027-capture: ffmpeg stopped taking the video's frames\n", stderr);
-    fail(outputs, outputs->options->video);
+  if (outputs->video_on && !outputs->failed) {
+    // The sound up to the frame first, so that ffmpeg gets both streams as they come.
+    soundtrack_until(&outputs->track, ms, to_soundtrack(outputs));
+    if (!outputs->failed && !video_frame(&outputs->video, pixels, width, height, ms - outputs->origin_ms))
+      fail_video(outputs);
   }
   if (number % 16 == 0) show_progress(outputs, number, ms, false);
 }
@@ -153,8 +160,8 @@ void capture_outputs_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t*
 void capture_outputs_play(CAPTURE_OUTPUTS* outputs, int number, const HEADLESS_SOUND& sound) {
   capture_outputs_begin(outputs, sound.ms);
   capture_outputs_log(outputs, "play %lld", sound.ms, number);
-  if (outputs->soundtrack && !outputs->failed)
-    soundtrack_play(&outputs->track, sound.ms, sound.pcm, sound.loop, sound.start, to_wav(outputs));
+  if (heard(outputs) && !outputs->failed)
+    soundtrack_play(&outputs->track, sound.ms, sound.pcm, sound.loop, sound.start, to_soundtrack(outputs));
   if (outputs->options->save_sounds && !outputs->failed) {
     char name[32];
     std::snprintf(name, sizeof name, "sound-%03d.wav", number);
@@ -167,7 +174,7 @@ void capture_outputs_play(CAPTURE_OUTPUTS* outputs, int number, const HEADLESS_S
 void capture_outputs_stop(CAPTURE_OUTPUTS* outputs, uint32_t ms) {
   capture_outputs_begin(outputs, ms);
   capture_outputs_log(outputs, "stop", ms);
-  if (outputs->soundtrack && !outputs->failed) soundtrack_play(&outputs->track, ms, {}, false, 0, to_wav(outputs));
+  if (heard(outputs) && !outputs->failed) soundtrack_play(&outputs->track, ms, {}, false, 0, to_soundtrack(outputs));
 }
 
 void capture_outputs_log(CAPTURE_OUTPUTS* outputs, const char* format, uint32_t ms, long long value) {
@@ -191,15 +198,21 @@ bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs) {
     discard(outputs);
     return false;
   }
-  if (outputs->soundtrack && outputs->begun) soundtrack_until(&outputs->track, end, to_wav(outputs));
-  if (outputs->log.file && !outfile_commit(&outputs->log)) fail(outputs, outputs->options->log);
-  if (outputs->soundtrack && !outputs->failed && !wavfile_commit(&outputs->wav))
-    fail(outputs, soundtrack_name(outputs));
-  outputs->soundtrack = false;
-  if (outputs->video_on && !outputs->failed &&
-      !video_finish(&outputs->video, end - outputs->origin_ms, outputs->wav.out.path))
-    fail(outputs, outputs->options->video);
-  outputs->video_on = false;
+  if (heard(outputs) && outputs->begun) soundtrack_until(&outputs->track, end, to_soundtrack(outputs));
+  // The video first, as its failure discards the soundtrack and log of the run too.
+  if (outputs->video_on && !outputs->failed) {
+    const uint64_t length = video_length(&outputs->video, end - outputs->origin_ms);
+    if (outputs->begun)
+      soundtrack_until(&outputs->track, static_cast<uint32_t>(outputs->origin_ms + length),
+                       to_soundtrack(outputs, true));
+    if (!outputs->failed && !(video_finish(&outputs->video, length) && video_commit(&outputs->video)))
+      fail_video(outputs);
+  }
+  const bool video_placed = outputs->video_on && !outputs->failed;
+  if (outputs->log.file && !outputs->failed && !outfile_commit(&outputs->log)) fail(outputs, outputs->options->log);
+  if (outputs->soundtrack && !outputs->failed && !wavfile_commit(&outputs->wav)) fail(outputs, outputs->options->wav);
+  // Put in place already: the failed run leaves no video either.
+  if (video_placed && outputs->failed) unlink(outputs->options->video.c_str());
   discard(outputs);
   return !outputs->failed;
 }

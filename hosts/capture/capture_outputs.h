@@ -13,7 +13,7 @@
 struct CAPTURE_OUTPUTS {
   const CAPTURE_OPTIONS* options;
   OUTFILE log;
-  WAVFILE wav;      // the --wav soundtrack, or the video's when only --video is asked for
+  WAVFILE wav;      // the --wav soundtrack
   bool soundtrack;  // wav is open
   SOUNDTRACK track;
   VIDEO video;
@@ -25,6 +25,9 @@ struct CAPTURE_OUTPUTS {
   bool failed;  // an output failed: the run stops and nothing more is written
 };
 
+// Whether a signal asked the run to end (the tool's main keeps the flag): waits for ffmpeg
+// listen to it.
+bool capture_interrupted();
 // Creates the output directory and works in it from here on: false (with the message said)
 // when it cannot be used.
 bool capture_outputs_enter(const CAPTURE_OPTIONS* options);

@@ -1,7 +1,9 @@
-// The video output: shown frames go to ffmpeg as they come, each at its virtual time for as
-// long as it stays on screen (a frame replaced within the same millisecond was never seen and
-// is left out); ffmpeg encodes H.264 into a private folder next to the video, and at the end
-// muxes it with the soundtrack (AAC) and the result is renamed into place.
+// The video output: ffmpeg encodes picture and sound in one pass as they come, reading a
+// Matroska stream on a pipe: each shown frame at its virtual time for as long as it stays on
+// screen (a frame replaced within the same millisecond was never seen and is left out), the
+// soundtrack in blocks of 10 ms. ffmpeg writes into a private folder next to the video; the
+// result is read back with ffprobe and put in place only when it holds every frame for its
+// time and the sound to its end. Every wait for ffmpeg or ffprobe hears an interrupt.
 #pragma once
 #include <sys/types.h>
 
@@ -9,33 +11,62 @@
 #include <string>
 #include <vector>
 
+enum class VIDEO_QUALITY {
+  exact,       // lossless RGB H.264: decodes to the shown frames, byte for byte
+  sharp,       // H.264 4:4:4 at CRF 12: coloured pixel edges stay sharp
+  compatible,  // H.264 4:2:0 at an even scale, index first: plays on phones and hardware players
+};
+
 struct VIDEO {
   std::string path;                    // the final file
   std::string dir;                     // private folder next to it for ffmpeg's files
   int scale;                           // whole-pixel enlargement, 1..8
-  pid_t encoder;                       // ffmpeg reading the frames, 0 before the first
+  VIDEO_QUALITY quality;               //
+  bool (*interrupted)();               // whether the run is asked to end (null: never)
+  bool trial;                          // a trial gives up waiting at once when interrupted, a run after a grace
+  pid_t encoder;                       // ffmpeg reading the stream, 0 before the first frame
   int pipe;                            // its input, -1 when closed
   std::vector<unsigned char> picture;  // the frame on screen, RGB, not yet handed over
-  int width, height;
-  uint32_t shown_ms;  // when it was shown
-  bool failed;        // ffmpeg could not be started or gave up
+  int width, height;                   // of the frames, 0 before the first
+  uint64_t shown_ms;                   // when it was shown
+  uint64_t pictures;                   // frames handed over
+  std::vector<int16_t> sound;          // samples not yet handed over
+  uint64_t sound_ms;                   // where the next block of sound begins
+  int64_t give_up_ms;                  // when waits for ffmpeg end after an interrupt (monotonic), 0 before
+  bool failed;                         // ffmpeg could not be started, gave up, or its video is wrong
+  std::string error;                   // why it failed, for the message after the video's name
 };
 
 inline constexpr int video_max_scale = 8;
 // How long the last frame lasts when the run ends on the millisecond it was shown: the frame
 // loop's pace.
-inline constexpr uint32_t video_last_frame_ms = 19;
+inline constexpr uint64_t video_last_frame_ms = 19;
 
-enum class VIDEO_CHECK { ok, no_ffmpeg, no_container, no_trial_folder };
-// Tries ffmpeg on a tiny video named with the extension of path, in a folder of its own under
-// the system's temporary folder, so that a name it cannot write is known before the run.
-VIDEO_CHECK video_check(const std::string& path);
-// Makes the private folder next to path: false when it cannot be made.
-bool video_open(VIDEO* video, const std::string& path, int scale);
-// A shown frame of 0x00RRGGBB pixels: false once ffmpeg cannot take frames.
-bool video_frame(VIDEO* video, const uint32_t* pixels, int width, int height, uint32_t ms);
-// Hands over the last frame, finishes the encoding, muxes it with the WAV file `soundtrack`
-// and renames the result into place: false when any step failed (then nothing is left).
-bool video_finish(VIDEO* video, uint32_t end_ms, const std::string& soundtrack);
-// Stops ffmpeg and removes the private folder.
+const char* video_quality_name(VIDEO_QUALITY quality);
+// The scale a quality takes when none is given: compatible needs an even one.
+int video_default_scale(VIDEO_QUALITY quality);
+
+enum class VIDEO_CHECK { ok, no_ffmpeg, no_container, failed, interrupted };
+// Runs the real pipeline (the same encoding, container and read-back) on a few frames and
+// sounds timed as the demo's, in a folder of its own under the system's temporary folder, so
+// that a video that cannot be made is known before the run. When it fails, *error says why
+// (with the end of ffmpeg's message); no_container when the same trial into Matroska works.
+VIDEO_CHECK video_check(const std::string& path, int scale, VIDEO_QUALITY quality, bool (*interrupted)(),
+                        std::string* error);
+// Makes the private folder next to path and starts ffmpeg: false when either fails.
+bool video_open(VIDEO* video, const std::string& path, int scale, VIDEO_QUALITY quality, bool (*interrupted)());
+// A shown frame of 0x00RRGGBB pixels at ms from the video's start: false once ffmpeg cannot
+// take frames.
+bool video_frame(VIDEO* video, const uint32_t* pixels, int width, int height, uint64_t ms);
+// The soundtrack's next samples (44 100 Hz mono, from the video's start): false as video_frame.
+bool video_sound(VIDEO* video, const int16_t* samples, size_t count);
+// How long the video lasts when the run ends at end_ms: to the end, and the last frame 19 ms
+// when it was shown at the end. The sound is to be handed over up to there.
+uint64_t video_length(const VIDEO* video, uint64_t end_ms);
+// Hands over the last frame and sound, lets ffmpeg finish and reads its video back: false
+// (with the reason in error) unless it holds every frame and the sound for `length` ms.
+bool video_finish(VIDEO* video, uint64_t length);
+// Renames the finished video into place and removes the private folder: false when it failed.
+bool video_commit(VIDEO* video);
+// Ends ffmpeg and removes the private folder.
 void video_discard(VIDEO* video);

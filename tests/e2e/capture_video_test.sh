@@ -1,12 +1,28 @@
 # --video holds every frame that was on screen for a while, at its virtual time (variable frame
-# rate) with the soundtrack in sync; --video-scale enlarges it by whole pixels.
+# rate) with the soundtrack in sync, however short; --video-scale enlarges it by whole pixels;
+# --video-quality exact decodes to the saved frames. A container that cannot hold the video is
+# refused before the run; a failing, lying or hanging ffmpeg or ffprobe (stand-ins on the PATH)
+# leaves nothing of the run's whole-run outputs, says why, and does not keep signals waiting.
 source "$ZELT_E2E/lib.sh"
 work_dir
 need ffmpeg ffprobe
 
-"$ZELT_CAPTURE" --frames 1000 --out out --video "$ZELT_WORK/demo.mp4" --log events.log --quiet 2>err ||
-  fail "capture with --video failed: $(cat err)"
+# Stream durations of video $1 as "VIDEO AUDIO" in ms (empty when a stream is missing).
+durations() {
+  ffprobe -v error -show_entries stream=codec_type,duration -of csv=p=0 "$1" |
+    awk -F, '{d[$1] = int($2 * 1000 + 0.5)} END {print d["video"] " " d["audio"]}'
+}
+# Frames a decoder gets from video $1.
+decoded_frames() {
+  ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 "$1"
+}
+
+"$ZELT_CAPTURE" --frames 1000 --out out --video "$ZELT_WORK/demo.mp4" --wav "$ZELT_WORK/with-video.wav" \
+  --log events.log --quiet 2>err || fail "capture with --video failed: $(cat err)"
 [ -s demo.mp4 ] || fail "no video written"
+# The sound handed to the video on the way leaves the soundtrack as it is without one.
+"$ZELT_CAPTURE" --frames 1000 --out out --wav "$ZELT_WORK/alone.wav" --quiet || fail "capture with --wav failed"
+cmp -s with-video.wav alone.wav || fail "the soundtrack differs with --video"
 streams=$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 demo.mp4 | sort | tr '\n' ' ')
 [ "$streams" = "aac h264 " ] || fail "unexpected streams: $streams"
 # Frames replaced within the same millisecond were never seen; all others are in the video.
@@ -51,4 +67,148 @@ PATH=/nonexistent "$ZELT_CAPTURE" --frames 5 --out out2 --video "$ZELT_WORK/none
 [ "$rc" = 1 ] || fail "a missing ffmpeg gave exit code $rc"
 grep -q ffmpeg err2 || fail "the error does not name ffmpeg: $(cat err2)"
 [ ! -e none.mp4 ] || fail "a video appeared without ffmpeg"
+
+# Short videos: every frame on screen for a while, each for its time (the last one 19 ms past
+# the end when the run ends as it is shown), with the sound to the same end.
+while read -r name args; do
+  # shellcheck disable=SC2086
+  "$ZELT_CAPTURE" $args --out short --video "$ZELT_WORK/$name" --log "$name.log" --quiet 2>err ||
+    fail "--video $name with $args failed: $(cat err)"
+  seen=$(awk '$2 == "show" {print $1}' "$name.log" | uniq | wc -l)
+  first=$(awk '$2 == "show" {print $1; exit}' "$name.log")
+  last=$(awk '$2 == "show" {t = $1} END {print t}' "$name.log")
+  end=$(tail -1 "$name.log" | cut -d' ' -f1)
+  length=$(((end > last ? end : last + 19) - first))
+  [ "$(decoded_frames "$name")" = "$seen" ] || fail "$name ($args) decodes to $(decoded_frames "$name") frames, not $seen"
+  read -r video audio <<<"$(durations "$name")"
+  [ "$video" = "$length" ] || fail "$name ($args): the picture lasts ${video:-no} ms, not $length"
+  [ -n "$audio" ] && [ "$audio" -ge "$length" ] && [ "$audio" -le $((length + 1)) ] ||
+    fail "$name ($args): the sound lasts ${audio:-no} ms, not $length"
+done <<'CASES'
+one.mp4 --from 300 --frames 300
+first.mp4 --frames 1
+one.mov --from 301 --frames 301
+two.mp4 --from 300 --frames 301
+three.mov --from 1000 --frames 1002
+CASES
+
+# An interrupt in the first moments of the run: the frames so far, with their sound. ffmpeg
+# gets a fixed time to finish after an interrupt; on a machine too busy for that the run's
+# whole-run outputs are not written instead, and stderr says so.
+"$ZELT_CAPTURE" --out early --video "$ZELT_WORK/early.mp4" --log "$ZELT_WORK/early.log" --quiet 2>err &
+pid=$!
+e2e_pids+=("$pid")
+for _ in $(seq 3000); do
+  ls -A | grep -q '^\.early\.log\.' && break
+  sleep 0.01
+done
+kill -INT "$pid"
+wait_exit "$pid" 30
+[ "$exit_code" = 130 ] || fail "the early interrupt gave exit code $exit_code: $(cat err)"
+if [ -e early.mp4 ]; then
+  seen=$(awk '$2 == "show" {print $1}' early.log | uniq | wc -l)
+  [ "$(decoded_frames early.mp4)" = "$seen" ] ||
+    fail "the early interrupt's video decodes to $(decoded_frames early.mp4) frames, not $seen"
+  read -r video audio <<<"$(durations early.mp4)"
+  [ -n "$audio" ] && [ "$video" -gt 0 ] && [ "$audio" -ge "$video" ] && [ "$audio" -le $((video + 1)) ] ||
+    fail "the early interrupt's video has ${video:-no} ms of picture and ${audio:-no} ms of sound"
+  note "interrupted with $seen frames on screen"
+else
+  grep -q "were not written" err && [ ! -e early.log ] || fail "the early interrupt left no video: $(cat err)"
+  note "the early interrupt's video was given up: $(head -1 err)"
+fi
+
+# exact: lossless, each frame on screen decodes to the saved frame, byte for byte.
+"$ZELT_CAPTURE" --frames 400 --out exact --save-frames --video "$ZELT_WORK/exact.mkv" --video-quality exact \
+  --log "$ZELT_WORK/exact.log" --quiet 2>err || fail "--video-quality exact failed: $(cat err)"
+ffmpeg -v error -i exact.mkv -fps_mode passthrough -f rawvideo -pix_fmt rgb24 exact.rgb
+# The frame on screen at each distinct time is the last one shown at it.
+awk '$2 == "show" {if (!($1 in n)) order[++k] = $1; n[$1] = $3}
+  END {for (i = 1; i <= k; i++) print n[order[i]]}' exact.log >exact.frames
+frame_size=$((256 * 256 * 3))
+[ "$(stat -c %s exact.rgb)" = $(($(wc -l <exact.frames) * frame_size)) ] ||
+  fail "the exact video decodes to $(($(stat -c %s exact.rgb) / frame_size)) frames, not $(wc -l <exact.frames)"
+i=0
+while read -r frame; do
+  cmp -s <(tail -c $frame_size "exact/frame-$(printf %05d "$frame").ppm") \
+    <(tail -c +$((i * frame_size + 1)) exact.rgb | head -c $frame_size) ||
+    fail "video frame $i differs from saved frame $frame"
+  i=$((i + 1))
+done <exact.frames
+note "$i exact frames decode to the saved ones"
+
+# compatible: 4:2:0 at scale 2 unless given, the index before the media data; an odd scale is
+# refused.
+"$ZELT_CAPTURE" --frames 200 --out compat --video "$ZELT_WORK/compat.mp4" --video-quality compatible --quiet 2>err ||
+  fail "--video-quality compatible failed: $(cat err)"
+[ "$(ffprobe -v error -select_streams v -show_entries stream=width,pix_fmt -of csv=p=0 compat.mp4)" = "512,yuv420p" ] ||
+  fail "compatible is not 4:2:0 at 512 x 512"
+ftyp=$(od -An -tu1 -N4 compat.mp4 | awk '{print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4}')
+[ "$(tail -c +$((ftyp + 5)) compat.mp4 | head -c 4)" = moov ] || fail "compatible does not put the index first"
+rc=0
+"$ZELT_CAPTURE" --frames 20 --out odd --video odd.mp4 --video-quality compatible --video-scale 3 2>err || rc=$?
+[ "$rc" = 2 ] && grep -q "even --video-scale" err || fail "compatible at scale 3 gave $rc: $(head -1 err)"
+
+# Containers that take the trial's streams but not at the demo's frame times are refused
+# before the run, the reason said.
+for name in v.avi v.flv; do
+  rc=0
+  "$ZELT_CAPTURE" --video "$name" --log refused.log --out "$ZELT_WORK/refused" 2>err || rc=$?
+  [ "$rc" = 2 ] && grep -q "ffmpeg cannot write" err || fail "--video $name gave $rc and said: $(head -1 err)"
+  [ ! -e refused.log ] && [ ! -e refused ] || fail "--video $name was refused only after the run"
+done
+
+# Stand-ins for ffmpeg and ffprobe. Each case: what it does, the signal sent once a stand-in
+# hangs (- for none), the exit code and what stderr says. Nothing of the run is left (no
+# video, soundtrack or log, no private folder, no stand-in still running), and a signal is
+# answered promptly.
+mkdir fake
+ln -s "$ZELT_E2E/capture_video_fakes.sh" fake/ffmpeg
+ln -s "$ZELT_E2E/capture_video_fakes.sh" fake/ffprobe
+real=$(dirname "$(command -v ffmpeg)")
+while read -r case signal want says; do
+  rm -rf state tmp run && mkdir state tmp
+  FAKE_CASE=$case FAKE_STATE=$ZELT_WORK/state FAKE_REAL=$real TMPDIR=$ZELT_WORK/tmp PATH="$ZELT_WORK/fake:$PATH" \
+    "$ZELT_CAPTURE" --frames 150 --out run --video "$ZELT_WORK/v.mp4" --wav "$ZELT_WORK/t.wav" \
+    --log "$ZELT_WORK/e.log" --quiet 2>err &
+  pid=$!
+  e2e_pids+=("$pid")
+  if [ "$signal" != - ]; then
+    for _ in $(seq 3000); do
+      [ -e state/hanging ] && break
+      sleep 0.01
+    done
+    [ -e state/hanging ] || fail "$case: the stand-in was never called"
+    sleep 0.3
+    sent=$(date +%s%N)
+    kill -"$signal" "$pid"
+  fi
+  wait_exit "$pid" 60
+  [ "$signal" = - ] || took=$((($(date +%s%N) - sent) / 1000000))
+  [ "$exit_code" = "$want" ] || fail "$case: exit code $exit_code, not $want: $(cat err)"
+  grep -q -- "$says" err || fail "$case: stderr does not say '$says': $(cat err)"
+  [ "$signal" = - ] || [ "$took" -le 1500 ] || fail "$case: it took $took ms to end after SIG$signal"
+  for f in v.mp4 t.wav e.log; do
+    [ ! -e "$f" ] || fail "$case: $f was left"
+  done
+  [ -z "$(ls -A tmp)" ] && [ -z "$(ls -A . | grep '^\.')" ] || fail "$case: folders were left: $(ls -A tmp .)"
+  while read -r p; do
+    ! kill -0 "$p" 2>/dev/null || fail "$case: stand-in $p still runs"
+  done <state/pids
+  [ "$signal" = - ] || note "$case: ended $took ms after SIG$signal"
+done <<'CASES'
+trial-hangs INT 130 interrupted
+trial-probe-hangs TERM 143 interrupted
+run-ignores-input TERM 143 ffmpeg
+mux-hangs INT 130 ffmpeg
+run-probe-hangs INT 130 ffprobe
+mux-killed - 1 killed by signal 9
+disk-full - 1 No space left on device
+stops-reading - 1 ffmpeg stopped reading
+video-too-short - 1 not what was written
+sound-dropped - 1 not what was written
+probe-finds-nothing - 1 not what was written
+no-encoder - 1 Unknown encoder 'libx264'
+no-memory - 1 Cannot allocate memory
+CASES
 echo ok
