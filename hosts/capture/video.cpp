@@ -106,7 +106,7 @@ bool start_encoder(VIDEO* video, int width, int height) {
 }
 
 // Hands the frame on screen over with its time on screen.
-bool hand_over(VIDEO* video, uint32_t until_ms) {
+bool hand_over(VIDEO* video, uint64_t until_ms) {
   const auto head = mkv_picture_head(video->shown_ms, until_ms - video->shown_ms, video->picture.size());
   return write_all(video->pipe, head.data(), head.size()) &&
          write_all(video->pipe, video->picture.data(), video->picture.size());
@@ -125,7 +125,7 @@ bool stop_encoder(VIDEO* video) {
 
 VIDEO_CHECK video_check(const std::string& path) {
   std::error_code ec;
-  const std::string dir = outfile_private_dir((std::filesystem::temp_directory_path(ec) / "zelt4027-capture").string());
+  const std::string dir = outfile_private_dir(outfile_temp_folder() + "/zelt4027-capture");
   if (dir.empty()) return VIDEO_CHECK::no_trial_folder;
   const std::string trial = dir + "/trial" + std::filesystem::path(path).extension().string();
   std::vector<std::string> args = {"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=s=16x16:r=50:d=0.02"};
@@ -153,7 +153,7 @@ bool video_open(VIDEO* video, const std::string& path, int scale) {
   return !video->dir.empty();
 }
 
-bool video_frame(VIDEO* video, const uint32_t* pixels, int width, int height, uint32_t ms) {
+bool video_frame(VIDEO* video, const uint32_t* pixels, int width, int height, uint64_t ms) {
   if (video->failed) return false;
   if (!video->encoder) {
     if (!start_encoder(video, width, height)) video->failed = true;
@@ -173,7 +173,7 @@ bool video_frame(VIDEO* video, const uint32_t* pixels, int width, int height, ui
   return true;
 }
 
-bool video_finish(VIDEO* video, uint32_t end_ms, const std::string& soundtrack) {
+bool video_finish(VIDEO* video, uint64_t end_ms, const std::string& soundtrack) {
   bool ok = !video->failed && video->encoder &&
             hand_over(video, end_ms > video->shown_ms ? end_ms : video->shown_ms + video_last_frame_ms);
   ok = stop_encoder(video) && ok;

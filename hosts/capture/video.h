@@ -17,7 +17,7 @@ struct VIDEO {
   int pipe;                            // its input, -1 when closed
   std::vector<unsigned char> picture;  // the frame on screen, RGB, not yet handed over
   int width, height;
-  uint32_t shown_ms;  // when it was shown
+  uint64_t shown_ms;  // when it was shown
   bool failed;        // ffmpeg could not be started or gave up
 };
 
@@ -33,9 +33,9 @@ VIDEO_CHECK video_check(const std::string& path);
 // Makes the private folder next to path: false when it cannot be made.
 bool video_open(VIDEO* video, const std::string& path, int scale);
 // A shown frame of 0x00RRGGBB pixels: false once ffmpeg cannot take frames.
-bool video_frame(VIDEO* video, const uint32_t* pixels, int width, int height, uint32_t ms);
+bool video_frame(VIDEO* video, const uint32_t* pixels, int width, int height, uint64_t ms);
 // Hands over the last frame, finishes the encoding, muxes it with the WAV file `soundtrack`
 // and renames the result into place: false when any step failed (then nothing is left).
-bool video_finish(VIDEO* video, uint32_t end_ms, const std::string& soundtrack);
+bool video_finish(VIDEO* video, uint64_t end_ms, const std::string& soundtrack);
 // Stops ffmpeg and removes the private folder.
 void video_discard(VIDEO* video);

@@ -1,6 +1,7 @@
 #include "hosts/capture/wavfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -66,6 +67,7 @@ bool wavfile_open(WAVFILE* wav, const std::string& path, uint64_t riff_limit) {
   wav->failed = false;
   if (!outfile_open(&wav->out, path)) return false;
   // The header is written last, in place: a device or pipe cannot take it.
+  if (wav->out.temp.empty()) errno = ESPIPE;
   if (wav->out.temp.empty() || !outfile_write(&wav->out, header(0, false).bytes, plain_header)) {
     outfile_discard(&wav->out);
     return false;

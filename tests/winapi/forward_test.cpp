@@ -171,11 +171,12 @@ void program(HWND window, int last) {
 
 struct Shown {
   int number;
-  uint32_t colour, ms;
+  uint32_t colour;
+  uint64_t ms;
   bool operator==(const Shown&) const = default;
 };
 std::vector<Shown> shown;
-void record(int number, const uint32_t* pixels, int, int, uint32_t ms) { shown.push_back({number, pixels[0], ms}); }
+void record(int number, const uint32_t* pixels, int, int, uint64_t ms) { shown.push_back({number, pixels[0], ms}); }
 const HEADLESS_LISTENER recording = {record, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 struct Report {
