@@ -91,15 +91,19 @@ done
 
 # Memory that runs out ends the run with exit code 1 at once: no temporaries, no whole-run
 # outputs, and the frames written before it are whole (not frames of a demo missing a record).
+# The sanitizers reserve more address space than any such limit allows.
+limits="8000 10000 12000 16000 20000"
+[ "${ZELT_SANITIZE:-OFF}" = OFF ] || { limits=""; note "SKIP the memory limits: a sanitized build"; }
 "$ZELT_CAPTURE" --frames 300 --out plenty --save-frames --quiet
-for limit in 8000 12000 20000; do
+for limit in $limits; do
   rc=0
   (ulimit -v $limit && "$ZELT_CAPTURE" --frames 300 --out mem --save-frames --wav "$ZELT_WORK/mem/track.wav" \
     --log "$ZELT_WORK/mem/events.log" --quiet 2>stderr) || rc=$?
-  if [ "$rc" = 0 ]; then
-    note "$limit KiB of memory were enough"
+  if [ "$rc" = 0 ] || [ "$rc" = 127 ]; then
+    note "$limit KiB of memory were enough, or too little to load the program"
     continue
   fi
+  ran_out=$limit
   [ "$rc" = 1 ] && grep -q "^zelt4027-capture: out of memory" stderr || fail "$limit KiB gave $rc: $(cat stderr)"
   [ ! -e mem ] || [ -z "$(ls -A mem | grep -v '^frame-')" ] || fail "out of memory left: $(ls -A mem)"
   for f in mem/frame-*.ppm; do
@@ -108,4 +112,5 @@ for limit in 8000 12000 20000; do
   done
   rm -rf mem
 done
+[ -z "$limits" ] || [ -n "${ran_out:-}" ] || fail "no memory limit of $limits KiB made the run run out"
 echo ok
