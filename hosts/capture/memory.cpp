@@ -4,6 +4,13 @@ namespace {
 
 void (*on_failure)() = nullptr;
 
+}  // namespace
+
+void memory_on_failure(void (*handler)()) { on_failure = handler; }
+
+#ifndef __EMSCRIPTEN__  // the web build has no --wrap: its memory grows as needed
+namespace {
+
 // The pointer, or the handler's end when a request of some bytes was not met. The handler runs
 // once: what it allocates itself is not checked again.
 void* checked(void* pointer, size_t size) {
@@ -17,9 +24,6 @@ void* checked(void* pointer, size_t size) {
 
 }  // namespace
 
-void memory_on_failure(void (*handler)()) { on_failure = handler; }
-
-#ifndef __EMSCRIPTEN__  // the web build has no --wrap: its memory grows as needed
 extern "C" {
 void* __real_malloc(size_t size);
 void* __real_calloc(size_t count, size_t size);
