@@ -32,11 +32,6 @@ std::vector<char> unique_template(const std::string& path) {
   return std::vector<char>(t.c_str(), t.c_str() + t.size() + 1);
 }
 
-bool is_stream(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
-}
-
 // Opens a device or pipe for writing. A pipe without a reader is waited for, a few times a
 // second, until one comes or an interrupt ends the wait (errno EINTR).
 std::FILE* open_stream(const std::string& path) {
@@ -73,7 +68,7 @@ bool outfile_open(OUTFILE* out, const std::string& path) {
   out->path = path;
   out->temp.clear();
   out->file = nullptr;
-  if (is_stream(path)) {
+  if (outfile_is_stream(path)) {
     out->file = open_stream(path);
     return out->file != nullptr;
   }
@@ -89,6 +84,11 @@ bool outfile_open(OUTFILE* out, const std::string& path) {
     return false;
   }
   return true;
+}
+
+bool outfile_is_stream(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
 }
 
 bool outfile_write(OUTFILE* out, const void* data, size_t size) {

@@ -16,6 +16,8 @@ struct OUTFILE {
 // made next to it. An existing device or pipe at path is written directly: it has no partial
 // file to hide; a pipe is waited for until it has a reader or an interrupt comes.
 bool outfile_open(OUTFILE* out, const std::string& path);
+// Whether path names an existing device or pipe.
+bool outfile_is_stream(const std::string& path);
 // Hands bytes over: false when the write failed (the file is then lost at commit).
 bool outfile_write(OUTFILE* out, const void* data, size_t size);
 // Closes the file and renames it into place: false when any write, the close or the rename

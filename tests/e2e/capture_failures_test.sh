@@ -39,6 +39,14 @@ for item in "${cases[@]}"; do
 done
 [ "$(ls -A)" = "$(printf 'stderr\nthere')" ] && [ -z "$(ls -A there)" ] || fail "the failed runs left: $(ls -AR)"
 
+# A soundtrack cannot go to a pipe (its header comes last): refused at once, not once a
+# reader comes.
+mkfifo pipe
+rc=0
+timeout 10 "$ZELT_CAPTURE" --frames 3 --out piped --wav "$ZELT_WORK/pipe" --quiet 2>stderr || rc=$?
+failed_on pipe "Illegal seek"
+rm pipe
+
 # The soundtrack too large for the file limit: nothing under its name.
 rc=0
 (ulimit -f 64 && "$ZELT_CAPTURE" --frames 200 --out wav --wav "$ZELT_WORK/wav/track.wav" --quiet 2>stderr) || rc=$?
