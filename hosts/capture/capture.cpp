@@ -104,6 +104,7 @@ int run(int argc, char** argv) {
   if (!capture_outputs_enter(&outputs, &options)) return 1;
   if (!capture_outputs_open(&outputs, &options))
     return interrupt_signal() ? interrupted_unrecorded() : end_unrecorded(1);
+  if (options.from > 1) capture_outputs_defer(&outputs);
 
   headless_start(&listener);
   for (const auto& [frame, vk] : options.keys) headless_key_after(frame, vk);

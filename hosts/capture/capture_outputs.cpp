@@ -116,6 +116,35 @@ void save_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t* pixels, in
   if (!ok) fail(outputs, in_out(outputs, name), errno);
 }
 
+// Opens the whole-run files that are not open: the name of the one that cannot be made (with
+// errno saying why), or null.
+const char* open_files(CAPTURE_OUTPUTS* outputs) {
+  const CAPTURE_OPTIONS* options = outputs->options;
+  errno = 0;
+  if (!options->log.empty() && !outputs->log.file && !outfile_open(&outputs->log, options->log))
+    return options->log.c_str();
+  if (!options->video.empty()) {
+    outputs->video_on = video_open(&outputs->video, options->video, options->video_scale);
+    if (!outputs->video_on) return options->video.c_str();
+  }
+  if (!options->wav.empty() || outputs->video_on) {
+    const std::string path = options->wav.empty() ? outputs->video.dir + "/soundtrack.wav" : options->wav;
+    outputs->soundtrack = wavfile_open(&outputs->wav, path);
+    if (!outputs->soundtrack) return soundtrack_name(outputs).c_str();
+  }
+  return nullptr;
+}
+
+// Drops the whole-run files unwritten; a log written straight into a device or pipe only when
+// `streams`.
+void drop_files(CAPTURE_OUTPUTS* outputs, bool streams) {
+  if (streams || !outputs->log.temp.empty()) outfile_discard(&outputs->log);
+  if (outputs->soundtrack) wavfile_discard(&outputs->wav);
+  outputs->soundtrack = false;
+  if (outputs->video_on) video_discard(&outputs->video);
+  outputs->video_on = false;
+}
+
 }  // namespace
 
 bool capture_outputs_enter(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* options) {
@@ -151,25 +180,18 @@ bool capture_outputs_open(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* optio
       return false;
     }
   }
-  const char* refused = nullptr;
-  errno = 0;
-  if (!options->log.empty() && !outfile_open(&outputs->log, options->log)) refused = options->log.c_str();
-  if (!refused && !options->video.empty()) {
-    outputs->video_on = video_open(&outputs->video, options->video, options->video_scale);
-    if (!outputs->video_on) refused = options->video.c_str();
-  }
-  if (!refused && (!options->wav.empty() || outputs->video_on)) {
-    const std::string path = options->wav.empty() ? outputs->video.dir + "/soundtrack.wav" : options->wav;
-    outputs->soundtrack = wavfile_open(&outputs->wav, path);
-    if (!outputs->soundtrack) refused = soundtrack_name(outputs).c_str();
-  }
-  if (refused) {
+  if (const char* refused = open_files(outputs)) {
     say_cannot_write(refused, errno);
     capture_outputs_discard(outputs);
     return false;
   }
   outputs->progress = !options->quiet && isatty(STDERR_FILENO);
   return true;
+}
+
+void capture_outputs_defer(CAPTURE_OUTPUTS* outputs) {
+  drop_files(outputs, false);
+  outputs->deferred = true;
 }
 
 void capture_outputs_forward(CAPTURE_OUTPUTS* outputs, int done, int target) {
@@ -194,6 +216,9 @@ void capture_outputs_begin(CAPTURE_OUTPUTS* outputs, uint64_t ms) {
   outputs->begun = true;
   outputs->origin_ms = ms;
   soundtrack_start(&outputs->track, ms);
+  if (!outputs->deferred) return;
+  outputs->deferred = false;
+  if (const char* refused = open_files(outputs)) fail(outputs, refused, errno);
 }
 
 void capture_outputs_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t* pixels, int width, int height,
@@ -268,10 +293,4 @@ bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs) {
   return !outputs->failed;
 }
 
-void capture_outputs_discard(CAPTURE_OUTPUTS* outputs) {
-  outfile_discard(&outputs->log);
-  if (outputs->soundtrack) wavfile_discard(&outputs->wav);
-  outputs->soundtrack = false;
-  if (outputs->video_on) video_discard(&outputs->video);
-  outputs->video_on = false;
-}
+void capture_outputs_discard(CAPTURE_OUTPUTS* outputs) { drop_files(outputs, true); }

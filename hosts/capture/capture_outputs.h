@@ -25,6 +25,7 @@ struct CAPTURE_OUTPUTS {
   std::chrono::steady_clock::time_point forward_began, forward_shown;  // the fast-forward's line
   // The outputs begin at the first frame recorded: the soundtrack there, the video at its time 0.
   bool begun;
+  bool deferred;  // the files are made again as the outputs begin
   uint64_t origin_ms;
   bool failed;                    // an output failed: the run stops and nothing more is written
   std::vector<std::string> made;  // the folders the run created, the deepest last
@@ -38,9 +39,13 @@ bool capture_outputs_enter(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* opti
 void capture_outputs_remove_folders(CAPTURE_OUTPUTS* outputs);
 // Opens the outputs that last the whole run: false (with the message said) when one cannot be made.
 bool capture_outputs_open(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* options);
+// Closes the files just opened that have a temporary, to make them again as the outputs begin:
+// a long fast-forward, even one killed, leaves no temporaries behind.
+void capture_outputs_defer(CAPTURE_OUTPUTS* outputs);
 // The progress line of a fast-forward to --from: `done` of the `target` frames before it run.
 void capture_outputs_forward(CAPTURE_OUTPUTS* outputs, int done, int target);
-// The outputs begin at virtual time ms, unless they have begun already.
+// The outputs begin at virtual time ms, unless they have begun already; deferred files are made
+// again (one that cannot be made ends the run as a failed output).
 void capture_outputs_begin(CAPTURE_OUTPUTS* outputs, uint64_t ms);
 void capture_outputs_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t* pixels, int width, int height,
                            uint64_t ms);

@@ -76,7 +76,8 @@ signal_and_wait() {
 }
 
 # Far before --from (hours of fast-forward) and while a pipe named by --log has no reader:
-# every signal ends the run at once, with nothing written and the folder it made gone.
+# nothing is in the output folder, and every signal ends the run at once, with nothing written
+# and the folder it made gone.
 mkfifo "$ZELT_WORK/pipe"
 mkdir tmp
 for item in INT:130 TERM:143 HUP:129 QUIT:131; do
@@ -87,6 +88,8 @@ for item in INT:130 TERM:143 HUP:129 QUIT:131; do
     pid=$!
     e2e_pids+=("$pid")
     sleep 1
+    # Not even a temporary that a SIGKILL would leave behind.
+    [ -z "$(ls -A early)" ] || fail "while '$wait' waits, the folder holds: $(ls -A early)"
     signal_and_wait "$pid" "${item%:*}"
     [ "$exit_code" = "${item#*:}" ] || fail "SIG${item%:*} in '$wait' gave '$exit_code': $(cat early.err)"
     [ ! -e early ] || fail "SIG${item%:*} in '$wait' left: $(ls -A early)"
