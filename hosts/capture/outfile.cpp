@@ -109,7 +109,11 @@ bool outfile_commit(OUTFILE* out) {
 
 void outfile_discard(OUTFILE* out) {
   const int error = errno;
-  if (out->file) std::fclose(out->file);
+  if (out->file) {
+    // What a device or pipe has not taken yet is dropped, not waited for.
+    if (out->temp.empty()) fcntl(fileno(out->file), F_SETFL, O_NONBLOCK);
+    std::fclose(out->file);
+  }
   out->file = nullptr;
   errno = error;
   if (!out->temp.empty()) remove_temporary(out);

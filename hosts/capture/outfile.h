@@ -23,7 +23,8 @@ bool outfile_write(OUTFILE* out, const void* data, size_t size);
 // Closes the file and renames it into place: false when any write, the close or the rename
 // failed, and then nothing is left under either name. Failures keep errno for their message.
 bool outfile_commit(OUTFILE* out);
-// Closes the file and removes the temporary; the final name is not touched.
+// Closes the file and removes the temporary; the final name is not touched. What a device or
+// pipe has not taken yet is dropped.
 void outfile_discard(OUTFILE* out);
 // outfile_commit when everything was written, otherwise outfile_discard: true when the file is
 // in place.

@@ -75,14 +75,16 @@ signal_and_wait() {
   wait_exit "$1" 2
 }
 
-# Far before --from (hours of fast-forward) and while a pipe named by --log has no reader:
-# nothing is in the output folder, and every signal ends the run at once, with nothing written
-# and the folder it made gone.
-mkfifo "$ZELT_WORK/pipe"
+# Far before --from (hours of fast-forward), while a pipe named by --log has no reader, and
+# while one that never reads holds up the log: nothing is in the output folder, and every
+# signal ends the run at once, with nothing written and the folder it made gone.
+mkfifo "$ZELT_WORK/pipe" "$ZELT_WORK/stuck"
+sleep 600 <"$ZELT_WORK/stuck" &
+e2e_pids+=($!)
 mkdir tmp
 for item in INT:130 TERM:143 HUP:129 QUIT:131; do
   for wait in "--from 100000000 --save-frames --wav $ZELT_WORK/early/track.wav --video $ZELT_WORK/early/v.mp4" \
-    "--log $ZELT_WORK/pipe"; do
+    "--log $ZELT_WORK/pipe" "--frames 1000000 --log $ZELT_WORK/stuck"; do
     # shellcheck disable=SC2086
     TMPDIR="$ZELT_WORK/tmp" "$ZELT_CAPTURE" --out "$ZELT_WORK/early" $wait --quiet 2>early.err &
     pid=$!
