@@ -120,9 +120,9 @@ int run(int argc, char** argv) {
   const bool written = capture_outputs_finish(&outputs);
   if (!written) capture_outputs_remove_folders(&outputs);
   if (interrupt_signal()) {
-    std::fprintf(stderr,
-                 "zelt4027-capture: interrupted after frame %d (%llu ms of virtual time); the outputs end there\n",
-                 headless_frames_shown(), static_cast<unsigned long long>(headless_now()));
+    std::fprintf(stderr, "zelt4027-capture: interrupted after frame %d (%llu ms of virtual time); %s\n",
+                 headless_frames_shown(), static_cast<unsigned long long>(headless_now()),
+                 written ? "the outputs end there" : "the soundtrack, log and video are not written");
     return 128 + interrupt_signal();
   }
   return !written || headless_stalled() ? 1 : 0;
