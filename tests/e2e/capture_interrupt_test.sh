@@ -90,6 +90,11 @@ for item in INT:130 TERM:143 HUP:129 QUIT:131; do
     pid=$!
     e2e_pids+=("$pid")
     sleep 1
+    # The log's reader takes nothing: wait until the run is held up writing it.
+    for i in $(seq 200); do
+      case "$wait" in *stuck*) grep -q pipe "/proc/$pid/wchan" 2>/dev/null && break ;; *) break ;; esac
+      sleep 0.1
+    done
     # Not even a temporary that a SIGKILL would leave behind.
     [ -z "$(ls -A early)" ] || fail "while '$wait' waits, the folder holds: $(ls -A early)"
     signal_and_wait "$pid" "${item%:*}"
