@@ -109,12 +109,15 @@ done
 need script
 script -qfec "sh -c 'echo \$\$ >ff.pid; exec \"$ZELT_CAPTURE\" --from 100000000 --out early'" /dev/null >ff.tty &
 e2e_pids+=($!)
-sleep 2
+line="^capture to frame 100000000: [0-9]* %, about [0-9].* left"
+for i in $(seq 200); do
+  tr '\r' '\n' <ff.tty | grep -q "$line" && break
+  sleep 0.1
+done
+tr '\r' '\n' <ff.tty | grep -q "$line" || fail "no progress line of the fast-forward: $(tr '\r' '\n' <ff.tty | tail -2)"
 pid=$(cat ff.pid)
 kill -INT "$pid"
 for i in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-tr '\r' '\n' <ff.tty | grep -q "^capture to frame 100000000: [0-9]* %, about [0-9].* left" ||
-  fail "no progress line of the fast-forward: $(tr '\r' '\n' <ff.tty | tail -2)"
 script -qfec "\"$ZELT_CAPTURE\" --from 4000 --frames 4100 --out late" /dev/null >late.tty
 tr '\r' '\n' <late.tty | grep -q "^capture \[#*\] 101 of 101 frames, frame 4100 " ||
   fail "the progress line does not count from --from: $(tr '\r' '\n' <late.tty | tail -2)"
