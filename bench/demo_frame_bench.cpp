@@ -20,7 +20,7 @@ Clock::time_point shows[max_shows];
 int show_count = 0;
 bool effects = false;
 
-void on_frame(int, const uint32_t*, int, int, uint32_t) {
+void on_frame(int, const uint32_t*, int, int, uint64_t) {
   if (show_count < max_shows) shows[show_count++] = Clock::now();
   // Part starts choose their own passes; the benchmark overrides them from the first
   // shown frame on, which precedes the frame loop.

@@ -14,9 +14,10 @@ struct FastForward {
   FORWARD_PROGRESS progress;
   bool ending;                       // the progress callback asked to hand over at the next frame
   DWORD origin, now;                 // the clock at the start and now
+  uint64_t ran;                      // the virtual time run so far, in full
   std::vector<unsigned char> image;  // empty: silent
   bool loop;
-  DWORD start;  // when it was played
+  uint64_t start;  // when it was played, as the virtual time run until then
 };
 
 const WINAPI_HOST* real = nullptr;
@@ -27,16 +28,13 @@ FORWARD_SKIPPED skipped = {};
 // sound plays from the sample it has reached. Sample n of the clock sounds n * 1000 / rate ms
 // after its start, as on the headless back end, whose clock starts at 0.
 void take_over() {
-  const DWORD now = forward.now;
   forward.frame = 0;
   winapi_gate_frames(nullptr);
-  skipped.ms = now - real->ticks();
+  skipped.ms = forward.ran - static_cast<DWORD>(real->ticks() - forward.origin);
   WINAPI_SOUND s;
   if (forward.image.empty() || !winapi_parse_wave(forward.image.data(), forward.image.size(), &s)) return;
   const size_t frames = s.data_size / (static_cast<size_t>(s.channels) * (s.bits / 8));
-  const uint64_t start = static_cast<DWORD>(forward.start - forward.origin);
-  const uint64_t end = static_cast<DWORD>(now - forward.origin);
-  const uint64_t reached = end * s.rate / 1000 - start * s.rate / 1000;
+  const uint64_t reached = forward.ran * s.rate / 1000 - forward.start * s.rate / 1000;
   if (frames == 0 || (!forward.loop && reached >= frames)) return;
   s.loop = forward.loop;
   s.start_frame = static_cast<size_t>(reached % frames);
@@ -67,13 +65,15 @@ void pump() {
   if (!forward.frame) real->pump();
 }
 
-DWORD ticks() { return forward.frame ? forward.now : real->ticks() + skipped.ms; }
+DWORD ticks() { return forward.frame ? forward.now : static_cast<DWORD>(real->ticks() + skipped.ms); }
 
 void sleep(DWORD ms) {
-  if (forward.frame)
+  if (forward.frame) {
     forward.now += ms;
-  else
+    forward.ran += ms;
+  } else {
     real->sleep(ms);
+  }
 }
 
 void play(const WINAPI_SOUND& s) {
@@ -83,7 +83,7 @@ void play(const WINAPI_SOUND& s) {
   }
   forward.image.assign(s.image, s.image + s.image_size);
   forward.loop = s.loop;
-  forward.start = forward.now;
+  forward.start = forward.ran;
   ++skipped.plays;
 }
 

@@ -1,6 +1,8 @@
 // Fast-forward: a back end wrapped so that the demo runs unseen and unheard up to a given shown
 // frame on a virtual clock, then plays on from there exactly as a run from the start does.
 #pragma once
+#include <cstdint>
+
 #include "winapi/host.h"
 
 // How often a fast-forward reports: after every this many skipped frames, and after the last.
@@ -15,7 +17,9 @@ using FORWARD_PROGRESS = bool (*)(int done, int target);
 struct FORWARD_SKIPPED {
   int frames;  // shown frames that were not presented
   int plays;   // PlaySoundA plays that were not played (the sound taken over is not one of them)
-  DWORD ms;    // what the clock runs ahead of the host's ticks, once handed over
+  // What the clock runs ahead of the host's ticks, once handed over, in full: the demo's ticks
+  // are the host's plus this, wrapping at 32 bits as GetTickCount does.
+  uint64_t ms;
 };
 
 // The host to install with winapi_start: it passes everything on to `host` (not null), adding

@@ -1,15 +1,22 @@
 // zelt4027-capture: the demo on a virtual clock, written out as frames, sounds, soundtrack,
 // an event log and a video. The command line is read by capture_options, the files are
-// written by capture_outputs; here the back end's events are handed over and interrupts end
-// the run at the next frame.
-#include <csignal>
+// written by capture_outputs; here the back end's events are handed over, and interrupts and
+// a lack of memory end the run.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "demo/demo.h"
 #include "demo/parts.h"
 #include "hosts/capture/capture_options.h"
 #include "hosts/capture/capture_outputs.h"
+#include "hosts/capture/interrupt.h"
+#include "hosts/capture/memory.h"
 #include "hosts/headless/headless.h"
 #include "platform/winmain.h"
 
@@ -17,19 +24,24 @@ namespace {
 
 CAPTURE_OPTIONS options;
 CAPTURE_OUTPUTS outputs;
-volatile std::sig_atomic_t interrupt_signal = 0;
+// An interrupt came while the frames before --from ran: nothing of the run is recorded.
+bool forward_cut = false;
 
-void on_frame(int number, const uint32_t* pixels, int width, int height, uint32_t ms) {
-  capture_outputs_frame(&outputs, number, pixels, width, height, ms);
-  if (interrupt_signal) headless_stop_after(number);
+void on_frame(int number, const uint32_t* pixels, int width, int height, uint64_t ms) {
+  if (!forward_cut) capture_outputs_frame(&outputs, number, pixels, width, height, ms);
+  if (forward_cut || interrupt_signal()) headless_stop_after(number);
 }
 
-void on_play(int number, const HEADLESS_SOUND& sound) { capture_outputs_play(&outputs, number, sound); }
-void on_stop(uint32_t ms) { capture_outputs_stop(&outputs, ms); }
-void on_key(UINT vk, uint32_t ms) { capture_outputs_log(&outputs, "key %lld", ms, vk); }
-void on_sleep(uint32_t ms, DWORD length) { capture_outputs_log(&outputs, "sleep %lld", ms, length); }
+void on_play(int number, const HEADLESS_SOUND& sound) {
+  if (!forward_cut) capture_outputs_play(&outputs, number, sound);
+}
+void on_stop(uint64_t ms) {
+  if (!forward_cut) capture_outputs_stop(&outputs, ms);
+}
+void on_key(UINT vk, uint64_t ms) { capture_outputs_log(&outputs, "key %lld", ms, vk); }
+void on_sleep(uint64_t ms, DWORD length) { capture_outputs_log(&outputs, "sleep %lld", ms, length); }
 
-void on_stalled(int frames_shown, uint32_t) {
+void on_stalled(int frames_shown, uint64_t) {
   capture_outputs_end_progress(&outputs);
   std::fprintf(stderr, "zelt4027-capture: the demo is paused after frame %d and no scripted key is left to resume it\n",
                frames_shown);
@@ -37,31 +49,28 @@ void on_stalled(int frames_shown, uint32_t) {
 
 const HEADLESS_LISTENER listener = {on_frame, on_play, on_stop, on_key, on_sleep, on_stalled};
 
-void on_signal(int signal) { interrupt_signal = signal; }
+bool on_forward(int done, int target) {
+  capture_outputs_forward(&outputs, done, target);
+  // frames nobody sees are drawn only where a later one shows their pixels
+  parts_hide_unseen(done + 1, done + forward_progress_frames, target + 1);
+  forward_cut = interrupt_signal() != 0;
+  return !forward_cut;
+}
 
-}  // namespace
-
-bool capture_interrupted() { return interrupt_signal != 0; }
-
-namespace {
-
-void install_signals() {
-  struct sigaction action = {};
-  action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  // A full pipe or file shows as a failed write, reported as such.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+// Opens the standard descriptors that are closed on /dev/null, so that no output file takes
+// one of them: stdin and stdout read-only (what is printed to a closed stdout fails as it
+// would), stderr for writing (its messages go nowhere).
+void open_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+  }
 }
 
 // Refuses a video that cannot be made before the run: the exit code, or -1 to go on.
 int check_video() {
   if (options.video.empty()) return -1;
   std::string why;
-  switch (video_check(options.video, options.video_scale, options.video_quality, capture_interrupted, &why)) {
+  switch (video_check(options.video, options.video_scale, options.video_quality, interrupt_pending, &why)) {
     case VIDEO_CHECK::ok: return -1;
     case VIDEO_CHECK::no_ffmpeg:
       std::fprintf(stderr, "zelt4027-capture: --video needs ffmpeg and ffprobe (Debian's ffmpeg package): %s\n",
@@ -72,7 +81,7 @@ int check_video() {
       return 1;
     case VIDEO_CHECK::interrupted:
       std::fputs("zelt4027-capture: interrupted during the trial of ffmpeg, before the run\n", stderr);
-      return 128 + interrupt_signal;
+      return 128 + interrupt_signal();
     case VIDEO_CHECK::no_container:
       return capture_options_refuse("--video: ffmpeg cannot write a video named " + options.video +
                                     ": the container its extension names does not hold H.264/AAC (--video-quality " +
@@ -82,37 +91,68 @@ int check_video() {
   return -1;
 }
 
-}  // namespace
+// A run that ends before anything is recorded: its outputs and the folders it made go.
+int end_unrecorded(int code) {
+  capture_outputs_end_progress(&outputs);
+  capture_outputs_discard(&outputs);
+  capture_outputs_remove_folders(&outputs);
+  return code;
+}
 
-int main(int argc, char** argv) {
+int interrupted_unrecorded() {
+  end_unrecorded(0);
+  std::fprintf(stderr, "zelt4027-capture: interrupted before frame %d; nothing is written\n", options.from);
+  return 128 + interrupt_signal();
+}
+
+int run(int argc, char** argv) {
   if (const int code = capture_options_parse(&options, argc, argv); code >= 0) return code;
   if (const int code = capture_options_resolve(&options); code >= 0) return code;
-  install_signals();
+  interrupt_install();
   if (const int code = check_video(); code >= 0) return code;
+  if (interrupt_signal()) return interrupted_unrecorded();
   // The files may go into the output directory, which exists from here on.
-  if (!capture_outputs_enter(&options) || !capture_outputs_open(&outputs, &options)) return 1;
+  if (!capture_outputs_enter(&outputs, &options)) return 1;
+  if (!capture_outputs_open(&outputs, &options))
+    return interrupt_signal() ? interrupted_unrecorded() : end_unrecorded(1);
+  if (options.from > 1) capture_outputs_defer(&outputs);
 
   headless_start(&listener);
   for (const auto& [frame, vk] : options.keys) headless_key_after(frame, vk);
   if (options.mouse) headless_set_pointer(options.mouse_x, options.mouse_y);
   headless_keep_sounds(false);  // the listener takes each sound as it plays
-  headless_fast_forward(options.from, [](int done, int target) {
-    // frames nobody sees are drawn only where a later one shows their pixels
-    parts_hide_unseen(done + 1, done + forward_progress_frames, target + 1);
-    return true;
-  });
+  headless_fast_forward(options.from, on_forward);
   if (options.from == 1) capture_outputs_begin(&outputs, 0);  // else at the first frame, as the fast-forward hands over
   headless_feed_pauses(true);
   headless_stop_after(options.frames);
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
+  if (forward_cut) return interrupted_unrecorded();
   const bool written = capture_outputs_finish(&outputs);
-  if (interrupt_signal) {
-    std::fprintf(stderr, "zelt4027-capture: interrupted after frame %d (%u ms of virtual time); %s\n",
-                 headless_frames_shown(), headless_now(),
-                 written ? "the outputs end there" : "the soundtrack, log and video were not written");
-    return 128 + interrupt_signal;
+  if (!written) capture_outputs_remove_folders(&outputs);
+  if (interrupt_signal()) {
+    std::fprintf(stderr, "zelt4027-capture: interrupted after frame %d (%llu ms of virtual time); %s\n",
+                 headless_frames_shown(), static_cast<unsigned long long>(headless_now()),
+                 written ? "the outputs end there" : "the soundtrack, log and video are not written");
+    return 128 + interrupt_signal();
   }
-  if (!written) return 1;
-  return headless_stalled() ? 1 : 0;
+  return !written || headless_stalled() ? 1 : 0;
+}
+
+[[noreturn]] void out_of_memory() {
+  end_unrecorded(0);
+  std::fputs("zelt4027-capture: out of memory; the run's soundtrack, log and video are not written\n", stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  open_standard_descriptors();
+  memory_on_failure(out_of_memory);
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    out_of_memory();
+  }
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "demo/parts.h"
@@ -36,9 +37,10 @@ const char usage[] =
     "  --video-quality Q exact (lossless RGB: decodes to the very frames, about 2.3 times the\n"
     "                    size), sharp (the default: 4:4:4, sharp colour edges) or compatible\n"
     "                    (4:2:0 at an even scale, index first: phones, players, upload sites)\n"
-    "  --key FRAME:KEY   after shown frame FRAME (0..1000000000), press KEY (a character,\n"
-    "                    SPACE, ESC or a virtual-key number 1..254); while the demo is paused,\n"
-    "                    no frame is shown, and the next scripted key comes at once\n"
+    "  --key FRAME:KEY   after shown frame FRAME, press KEY (a character, SPACE, ESC or a\n"
+    "                    virtual-key number 1..254); FRAME is from --from (0: before the first\n"
+    "                    frame) to one less than --frames; while the demo is paused, no frame\n"
+    "                    is shown, and the next scripted key comes at once\n"
     "  --mouse X,Y       the pointer at client coordinates X,Y, each -100000..100000\n"
     "                    (default: outside the window)\n"
     "  --log FILE        one line per platform event, in virtual milliseconds\n"
@@ -46,9 +48,12 @@ const char usage[] =
     "  --list-parts      list the start-up and the parts of the first cycle: NAME FIRST SHOWN\n"
     "                    (the first shown frame and the number of frames shown)\n"
     "  --version         print the version and end\n"
-    "Files appear under their names only when complete. Exit codes: 0 done, 1 an output\n"
-    "failed or a pause was never ended, 2 bad arguments, 130/143 interrupted (SIGINT/SIGTERM:\n"
-    "the outputs end at the last complete frame).\n";
+    "Files appear under their names only when complete; --wav, --video and --log may not name\n"
+    "each other's file nor one of the frames or sounds of the run. A progress line shows the\n"
+    "run (and a fast-forward to --from) when stderr is a terminal. Exit codes: 0 done, 1 an\n"
+    "output failed (or memory ran out, or a pause was never ended), 2 bad arguments, 128 + the\n"
+    "signal when interrupted: 129/130/131/143 for SIGHUP/SIGINT/SIGQUIT/SIGTERM (the outputs\n"
+    "end at the last complete frame; nothing is written when it comes before --from).\n";
 
 constexpr long long max_frame = 1000000000;
 constexpr long long max_mouse = 100000;
@@ -59,6 +64,13 @@ void list_parts() {
     const DEMO_SPAN span = demo_part_span(i);
     std::printf("%s %d %d\n", demo_parts[i].name, span.first, span.count);
   }
+}
+
+// Whether stdout took what was printed to it: 0, or 1 with the reason said.
+int printed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "zelt4027-capture: cannot write the standard output: %s\n", std::strerror(errno));
+  return 1;
 }
 
 bool parse_int(const std::string& text, long long low, long long high, long long* value) {
@@ -92,6 +104,32 @@ bool same_file(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Whether digits is what "%0*d" with width makes of a number from low to high.
+bool numbered(const std::string& digits, size_t width, long long low, long long high) {
+  long long v = 0;
+  return digits.size() >= width && digits.find_first_not_of("0123456789") == std::string::npos &&
+         (digits.size() == width || digits[0] != '0') && parse_int(digits, low, high, &v);
+}
+
+// Which of the run's own frame or sound files path is or may become, as "one of the frames
+// --save-frames writes"; empty when none. They go into the output directory out.
+std::string own_file(const CAPTURE_OPTIONS* options, const std::string& out, const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string name = p.filename().string();
+  if (!same_file(p.parent_path().string(), out)) return std::string();
+  const std::string frame_ext = options->png_frames ? ".png" : ".ppm";
+  auto matches = [&name](const std::string& prefix, const std::string& ext, size_t width, long long low,
+                         long long high) {
+    return name.size() > prefix.size() + ext.size() && name.starts_with(prefix) && name.ends_with(ext) &&
+           numbered(name.substr(prefix.size(), name.size() - prefix.size() - ext.size()), width, low, high);
+  };
+  if (options->save_frames && matches("frame-", frame_ext, 5, options->from, options->frames))
+    return "one of the frames --save-frames writes";
+  if (options->save_sounds && matches("sound-", ".wav", 3, 1, INT32_MAX))
+    return "one of the sounds --save-sounds writes";
+  return std::string();
+}
+
 }  // namespace
 
 int capture_options_refuse(const std::string& what) {
@@ -108,13 +146,13 @@ int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
     long long v = 0;
     if (a == "--help" || a == "-h") {
       std::fputs(usage, stdout);
-      return 0;
+      return printed();
     } else if (a == "--list-parts") {
       list_parts();
-      return 0;
+      return printed();
     } else if (a == "--version") {
       std::puts("zelt4027-capture " ZELT_VERSION);
-      return 0;
+      return printed();
     } else if (!has_value && (a == "--from" || a == "--frames" || a == "--out" || a == "--wav" || a == "--video" ||
                               a == "--log" || a == "--key" || a == "--mouse" || a == "--video-scale" ||
                               a == "--video-quality" || a == "--frame-format")) {
@@ -204,10 +242,14 @@ int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
     return capture_options_refuse("--frames " + std::to_string(options->frames) + from +
                                   ": the capture would end before it begins");
   for (const auto& [frame, vk] : options->keys) {
-    // Keys are not read while the frames before --from run: one there would change what is recorded.
-    if (frame < options->from)
+    // Keys are not read while the frames before --from run: one there would change what is
+    // recorded. Without --from, frame 0 is before the first frame.
+    if (frame < options->from && !(frame == 0 && options->from == 1))
       return capture_options_refuse("--key after frame " + std::to_string(frame) + from +
                                     ": no key is read before that frame");
+    if (frame >= options->frames)
+      return capture_options_refuse("--key after frame " + std::to_string(frame) + " is not before --frames " +
+                                    std::to_string(options->frames) + ": the run ends before it is pressed");
   }
   return -1;
 }
@@ -218,7 +260,11 @@ int capture_options_resolve(CAPTURE_OPTIONS* options) {
   options->log = absolute(options->log);
   const std::pair<const char*, const std::string*> files[] = {
       {"--wav", &options->wav}, {"--video", &options->video}, {"--log", &options->log}};
+  const std::string out = absolute(options->out);
   for (size_t i = 0; i < std::size(files); ++i) {
+    if (files[i].second->empty()) continue;
+    if (const std::string own = own_file(options, out, *files[i].second); !own.empty())
+      return capture_options_refuse(std::string(files[i].first) + " " + *files[i].second + " is " + own);
     for (size_t j = i + 1; j < std::size(files); ++j) {
       if (!files[i].second->empty() && !files[j].second->empty() && same_file(*files[i].second, *files[j].second))
         return capture_options_refuse(std::string(files[i].first) + " and " + files[j].first + " name the same file");

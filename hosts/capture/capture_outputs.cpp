@@ -2,21 +2,32 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "gfx/pnm.h"
+#include "hosts/capture/interrupt.h"
 #if ZELT_PNG_FRAMES
 #include "hosts/capture/png_file.h"
 #endif
 
 namespace {
 
-// Whether the final name refuses a file: a directory, or a file that is not to be written.
-bool refuses_file(const std::string& path) {
+// Why the final name refuses a file (a directory, or a file that is not to be written), or 0.
+int refusal(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_directory(path, ec) ||
-         (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0);
+  if (std::filesystem::is_directory(path, ec)) return EISDIR;
+  return access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0 ? errno : 0;
+}
+
+// "cannot write WHAT", with the reason when there is one (an errno value, or 0).
+void say_cannot_write(const std::string& what, int error) {
+  if (error)
+    std::fprintf(stderr, "zelt4027-capture: cannot write %s: %s\n", what.c_str(), std::strerror(error));
+  else
+    std::fprintf(stderr, "zelt4027-capture: cannot write %s\n", what.c_str());
 }
 
 // Whether files can be made in the working directory (tried with a temporary of its own).
@@ -27,32 +38,53 @@ bool directory_takes_files() {
   return true;
 }
 
-// The first failed output: says which, and ends the run at once.
-void fail(CAPTURE_OUTPUTS* outputs, const std::string& what) {
+// The first failed output: says which and why (error, an errno value or 0), and ends the run at once.
+void fail(CAPTURE_OUTPUTS* outputs, const std::string& what, int error) {
   if (outputs->failed) return;
   outputs->failed = true;
   capture_outputs_end_progress(outputs);
-  std::fprintf(stderr, "zelt4027-capture: cannot write %s\n", what.c_str());
+  say_cannot_write(what, error);
   headless_stop_after(headless_frames_shown());
 }
 
 std::string in_out(const CAPTURE_OUTPUTS* outputs, const char* name) { return outputs->options->out + "/" + name; }
 
-void show_progress(const CAPTURE_OUTPUTS* outputs, int frame, uint32_t ms, bool last) {
-  if (!outputs->progress) return;
-  constexpr int bar = 30;
-  const int frames = outputs->options->frames;
-  const int filled = static_cast<int>(static_cast<long long>(bar) * frame / frames);
-  char line[128];
-  std::snprintf(line, sizeof line, "\rcapture [%-*.*s] frame %d/%d  %u.%01u s", bar, filled,
-                "##############################", frame, frames, ms / 1000, (ms % 1000) / 100);
-  std::fputs(line, stderr);
-  if (last) std::fputc('\n', stderr);
+// The progress line, padded to clear a longer one before it.
+void put_progress(const char* line) {
+  std::fprintf(stderr, "\r%-72s", line);
   std::fflush(stderr);
 }
 
+// The recorded frames so far of those from --from on, the frame shown and the virtual time.
+void show_progress(const CAPTURE_OUTPUTS* outputs, int frame, uint64_t ms, bool last) {
+  if (!outputs->progress) return;
+  constexpr int bar = 30;
+  const int first = outputs->options->from;
+  const long long total = outputs->options->frames - first + 1;
+  const long long recorded = frame < first ? 0 : frame - first + 1;
+  const int filled = static_cast<int>(bar * recorded / total);
+  char line[160];
+  std::snprintf(line, sizeof line, "capture [%-*.*s] %lld of %lld frames, frame %d  %llu.%01llu s", bar, filled,
+                "##############################", recorded, total, frame, static_cast<unsigned long long>(ms / 1000),
+                static_cast<unsigned long long>(ms % 1000 / 100));
+  put_progress(line);
+  if (last) std::fputc('\n', stderr);
+}
+
+// A time to go in whole seconds as "6 h 40 min", "12 min 5 s" or "40 s".
+std::string time_left(long long s) {
+  char text[48];
+  if (s >= 3600)
+    std::snprintf(text, sizeof text, "%lld h %lld min", s / 3600, s % 3600 / 60);
+  else if (s >= 60)
+    std::snprintf(text, sizeof text, "%lld min %lld s", s / 60, s % 60);
+  else
+    std::snprintf(text, sizeof text, "%lld s", s);
+  return text;
+}
+
 // The video failed: says why after its name.
-void fail_video(CAPTURE_OUTPUTS* outputs) { fail(outputs, outputs->options->video + ": " + outputs->video.error); }
+void fail_video(CAPTURE_OUTPUTS* outputs) { fail(outputs, outputs->options->video + ": " + outputs->video.error, 0); }
 
 // Whether the soundtrack is made: for the WAV file or for the video.
 bool heard(const CAPTURE_OUTPUTS* outputs) { return outputs->soundtrack || outputs->video_on; }
@@ -62,8 +94,9 @@ bool heard(const CAPTURE_OUTPUTS* outputs) { return outputs->soundtrack || outpu
 SOUNDTRACK_SINK to_soundtrack(CAPTURE_OUTPUTS* outputs, bool video_only = false) {
   return [outputs, video_only](const int16_t* samples, size_t count) {
     if (outputs->failed) return;
+    errno = 0;
     if (outputs->soundtrack && !video_only && !wavfile_write(&outputs->wav, samples, count))
-      fail(outputs, outputs->options->wav);
+      fail(outputs, outputs->options->wav, errno);
     else if (outputs->video_on && !video_sound(&outputs->video, samples, count))
       fail_video(outputs);
   };
@@ -74,6 +107,7 @@ void save_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t* pixels, in
   char name[32];
   std::snprintf(name, sizeof name, "frame-%05d.%s", number, png ? "png" : "ppm");
   bool ok = false;
+  errno = 0;
   if (png) {
 #if ZELT_PNG_FRAMES
     ok = png_file_write(name, pixels, width, height);
@@ -86,65 +120,116 @@ void save_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t* pixels, in
     OUTFILE out;
     ok = outfile_finish(&out, outfile_open(&out, name) && img_write_ppm_to(&img, out.file));
   }
-  if (!ok) fail(outputs, in_out(outputs, name));
+  if (!ok) fail(outputs, in_out(outputs, name), errno);
 }
 
-void discard(CAPTURE_OUTPUTS* outputs) {
-  outfile_discard(&outputs->log);
+// Opens the whole-run files that are not open: the name of the one that cannot be made (with
+// errno saying why), or null.
+const char* open_files(CAPTURE_OUTPUTS* outputs) {
+  const CAPTURE_OPTIONS* options = outputs->options;
+  errno = 0;
+  if (!options->log.empty() && !outputs->log.file && !outfile_open(&outputs->log, options->log))
+    return options->log.c_str();
+  if (!options->video.empty()) {
+    outputs->video_on =
+        video_open(&outputs->video, options->video, options->video_scale, options->video_quality, interrupt_pending);
+    if (!outputs->video_on) return options->video.c_str();
+  }
+  if (!options->wav.empty()) {
+    outputs->soundtrack = wavfile_open(&outputs->wav, options->wav);
+    if (!outputs->soundtrack) return options->wav.c_str();
+  }
+  return nullptr;
+}
+
+// Drops the whole-run files unwritten; a log written straight into a device or pipe only when
+// `streams`.
+void drop_files(CAPTURE_OUTPUTS* outputs, bool streams) {
+  if (streams || !outputs->log.temp.empty()) outfile_discard(&outputs->log);
   if (outputs->soundtrack) wavfile_discard(&outputs->wav);
+  outputs->soundtrack = false;
   if (outputs->video_on) video_discard(&outputs->video);
+  outputs->video_on = false;
 }
 
 }  // namespace
 
-bool capture_outputs_enter(const CAPTURE_OPTIONS* options) {
+bool capture_outputs_enter(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* options) {
   std::error_code ec;
-  std::filesystem::create_directories(options->out, ec);
+  // The folders to be made, the outermost first.
+  const std::filesystem::path out = std::filesystem::absolute(options->out, ec).lexically_normal();
+  for (auto dir = out; !ec && dir.has_relative_path() && !std::filesystem::exists(dir, ec); dir = dir.parent_path())
+    outputs->made.insert(outputs->made.begin(), dir.string());
+  if (!ec) std::filesystem::create_directories(options->out, ec);
+  int error = ec.value();
+  if (!ec && chdir(options->out.c_str()) != 0) error = errno;
   const bool files_here = options->save_frames || options->save_sounds;
-  if (ec || chdir(options->out.c_str()) != 0 || (files_here && !directory_takes_files())) {
-    std::fprintf(stderr, "zelt4027-capture: cannot use the directory %s\n", options->out.c_str());
+  if (!error && files_here && !directory_takes_files()) error = errno;
+  if (error) {
+    std::fprintf(stderr, "zelt4027-capture: cannot use the directory %s: %s\n", options->out.c_str(),
+                 std::strerror(error));
+    capture_outputs_remove_folders(outputs);
     return false;
   }
   return true;
 }
 
+void capture_outputs_remove_folders(CAPTURE_OUTPUTS* outputs) {
+  while (!outputs->made.empty() && rmdir(outputs->made.back().c_str()) == 0) outputs->made.pop_back();
+  outputs->made.clear();
+}
+
 bool capture_outputs_open(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* options) {
   outputs->options = options;
   for (const std::string* file : {&options->wav, &options->video, &options->log}) {
-    if (!file->empty() && refuses_file(*file)) {
-      std::fprintf(stderr, "zelt4027-capture: cannot write %s\n", file->c_str());
+    if (const int error = file->empty() ? 0 : refusal(*file)) {
+      say_cannot_write(*file, error);
       return false;
     }
   }
-  const char* refused = nullptr;
-  if (!options->log.empty() && !outfile_open(&outputs->log, options->log)) refused = options->log.c_str();
-  if (!refused && !options->video.empty()) {
-    outputs->video_on =
-        video_open(&outputs->video, options->video, options->video_scale, options->video_quality, capture_interrupted);
-    if (!outputs->video_on) refused = options->video.c_str();
-  }
-  if (!refused && !options->wav.empty()) {
-    outputs->soundtrack = wavfile_open(&outputs->wav, options->wav);
-    if (!outputs->soundtrack) refused = options->wav.c_str();
-  }
-  if (refused) {
-    std::fprintf(stderr, "zelt4027-capture: cannot write %s\n", refused);
-    discard(outputs);
+  if (const char* refused = open_files(outputs)) {
+    say_cannot_write(refused, errno);
+    capture_outputs_discard(outputs);
     return false;
   }
   outputs->progress = !options->quiet && isatty(STDERR_FILENO);
   return true;
 }
 
-void capture_outputs_begin(CAPTURE_OUTPUTS* outputs, uint32_t ms) {
+void capture_outputs_defer(CAPTURE_OUTPUTS* outputs) {
+  drop_files(outputs, false);
+  outputs->deferred = true;
+}
+
+void capture_outputs_forward(CAPTURE_OUTPUTS* outputs, int done, int target) {
+  if (!outputs->progress) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (outputs->forward_began == std::chrono::steady_clock::time_point()) outputs->forward_began = now;
+  if (done < target && now - outputs->forward_shown < std::chrono::milliseconds(100)) return;
+  outputs->forward_shown = now;
+  const double seconds = std::chrono::duration<double>(now - outputs->forward_began).count();
+  char line[160];
+  const int n = std::snprintf(line, sizeof line, "capture to frame %d: %lld %%", target + 1,
+                              100LL * done / (target > 0 ? target : 1));
+  // An estimate once the rate is known.
+  if (seconds >= 1 && done > 0 && done < target)
+    std::snprintf(line + n, sizeof line - n, ", about %s left",
+                  time_left(static_cast<long long>(seconds * (target - done) / done + 0.5)).c_str());
+  put_progress(line);
+}
+
+void capture_outputs_begin(CAPTURE_OUTPUTS* outputs, uint64_t ms) {
   if (outputs->begun) return;
   outputs->begun = true;
   outputs->origin_ms = ms;
   soundtrack_start(&outputs->track, ms);
+  if (!outputs->deferred) return;
+  outputs->deferred = false;
+  if (const char* refused = open_files(outputs)) fail(outputs, refused, errno);
 }
 
 void capture_outputs_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t* pixels, int width, int height,
-                           uint32_t ms) {
+                           uint64_t ms) {
   capture_outputs_begin(outputs, ms);
   capture_outputs_log(outputs, "show %lld", ms, number);
   if (outputs->options->save_frames && !outputs->failed) save_frame(outputs, number, pixels, width, height);
@@ -166,24 +251,26 @@ void capture_outputs_play(CAPTURE_OUTPUTS* outputs, int number, const HEADLESS_S
     char name[32];
     std::snprintf(name, sizeof name, "sound-%03d.wav", number);
     OUTFILE out;
+    errno = 0;
     if (!outfile_finish(&out, outfile_open(&out, name) && outfile_write(&out, sound.image.data(), sound.image.size())))
-      fail(outputs, in_out(outputs, name));
+      fail(outputs, in_out(outputs, name), errno);
   }
 }
 
-void capture_outputs_stop(CAPTURE_OUTPUTS* outputs, uint32_t ms) {
+void capture_outputs_stop(CAPTURE_OUTPUTS* outputs, uint64_t ms) {
   capture_outputs_begin(outputs, ms);
   capture_outputs_log(outputs, "stop", ms);
   if (heard(outputs) && !outputs->failed) soundtrack_play(&outputs->track, ms, {}, false, 0, to_soundtrack(outputs));
 }
 
-void capture_outputs_log(CAPTURE_OUTPUTS* outputs, const char* format, uint32_t ms, long long value) {
+void capture_outputs_log(CAPTURE_OUTPUTS* outputs, const char* format, uint64_t ms, long long value) {
   std::FILE* file = outputs->log.file;
   if (!file || outputs->failed) return;
-  std::fprintf(file, "%u ", ms);
+  errno = 0;
+  std::fprintf(file, "%llu ", static_cast<unsigned long long>(ms));
   std::fprintf(file, format, value);
   std::fputc('\n', file);
-  if (std::ferror(file)) fail(outputs, outputs->options->log);
+  if (std::ferror(file)) fail(outputs, outputs->options->log, errno);
 }
 
 void capture_outputs_end_progress(CAPTURE_OUTPUTS* outputs) {
@@ -192,27 +279,31 @@ void capture_outputs_end_progress(CAPTURE_OUTPUTS* outputs) {
 }
 
 bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs) {
-  const uint32_t end = headless_now();
+  const uint64_t end = headless_now();
   show_progress(outputs, headless_frames_shown(), end, true);
   if (outputs->failed) {
-    discard(outputs);
+    capture_outputs_discard(outputs);
     return false;
   }
   if (heard(outputs) && outputs->begun) soundtrack_until(&outputs->track, end, to_soundtrack(outputs));
   // The video first, as its failure discards the soundtrack and log of the run too.
   if (outputs->video_on && !outputs->failed) {
     const uint64_t length = video_length(&outputs->video, end - outputs->origin_ms);
-    if (outputs->begun)
-      soundtrack_until(&outputs->track, static_cast<uint32_t>(outputs->origin_ms + length),
-                       to_soundtrack(outputs, true));
+    if (outputs->begun) soundtrack_until(&outputs->track, outputs->origin_ms + length, to_soundtrack(outputs, true));
     if (!outputs->failed && !(video_finish(&outputs->video, length) && video_commit(&outputs->video)))
       fail_video(outputs);
   }
   const bool video_placed = outputs->video_on && !outputs->failed;
-  if (outputs->log.file && !outputs->failed && !outfile_commit(&outputs->log)) fail(outputs, outputs->options->log);
-  if (outputs->soundtrack && !outputs->failed && !wavfile_commit(&outputs->wav)) fail(outputs, outputs->options->wav);
+  errno = 0;
+  if (outputs->log.file && !outputs->failed && !outfile_commit(&outputs->log))
+    fail(outputs, outputs->options->log, errno);
+  errno = 0;
+  if (outputs->soundtrack && !outputs->failed && !wavfile_commit(&outputs->wav))
+    fail(outputs, outputs->options->wav, errno);
   // Put in place already: the failed run leaves no video either.
   if (video_placed && outputs->failed) unlink(outputs->options->video.c_str());
-  discard(outputs);
+  capture_outputs_discard(outputs);
   return !outputs->failed;
 }
+
+void capture_outputs_discard(CAPTURE_OUTPUTS* outputs) { drop_files(outputs, true); }

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
+
+#include "hosts/capture/interrupt.h"
 
 namespace {
 
@@ -29,9 +32,34 @@ std::vector<char> unique_template(const std::string& path) {
   return std::vector<char>(t.c_str(), t.c_str() + t.size() + 1);
 }
 
-bool is_stream(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+// Opens a device or pipe for writing. A pipe without a reader is waited for, a few times a
+// second, until one comes or an interrupt ends the wait (errno EINTR).
+std::FILE* open_stream(const std::string& path) {
+  int fd = -1;
+  while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO) {
+    if (interrupt_signal()) {
+      errno = EINTR;
+      return nullptr;
+    }
+    usleep(20000);
+  }
+  if (fd < 0) return nullptr;
+  std::FILE* file = nullptr;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(file = fdopen(fd, "wb"))) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return file;
+}
+
+// Removes a temporary after a failure, keeping the failure's errno for its message.
+void remove_temporary(OUTFILE* out) {
+  const int error = errno;
+  unlink(out->temp.c_str());
+  out->temp.clear();
+  errno = error;
 }
 
 }  // namespace
@@ -40,8 +68,8 @@ bool outfile_open(OUTFILE* out, const std::string& path) {
   out->path = path;
   out->temp.clear();
   out->file = nullptr;
-  if (is_stream(path)) {
-    out->file = std::fopen(path.c_str(), "wb");
+  if (outfile_is_stream(path)) {
+    out->file = open_stream(path);
     return out->file != nullptr;
   }
   std::vector<char> name = unique_template(path);
@@ -49,12 +77,18 @@ bool outfile_open(OUTFILE* out, const std::string& path) {
   if (fd < 0) return false;
   out->temp = name.data();
   if (fchmod(fd, file_mode()) != 0 || !(out->file = fdopen(fd, "w+b"))) {
+    const int error = errno;
     close(fd);
-    unlink(out->temp.c_str());
-    out->temp.clear();
+    errno = error;
+    remove_temporary(out);
     return false;
   }
   return true;
+}
+
+bool outfile_is_stream(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
 }
 
 bool outfile_write(OUTFILE* out, const void* data, size_t size) {
@@ -68,16 +102,21 @@ bool outfile_commit(OUTFILE* out) {
   out->file = nullptr;
   if (out->temp.empty()) return ok;
   if (ok && std::rename(out->temp.c_str(), out->path.c_str()) != 0) ok = false;
-  if (!ok) unlink(out->temp.c_str());
+  if (!ok) remove_temporary(out);
   out->temp.clear();
   return ok;
 }
 
 void outfile_discard(OUTFILE* out) {
-  if (out->file) std::fclose(out->file);
+  const int error = errno;
+  if (out->file) {
+    // What a device or pipe has not taken yet is dropped, not waited for.
+    if (out->temp.empty()) fcntl(fileno(out->file), F_SETFL, O_NONBLOCK);
+    std::fclose(out->file);
+  }
   out->file = nullptr;
-  if (!out->temp.empty()) unlink(out->temp.c_str());
-  out->temp.clear();
+  errno = error;
+  if (!out->temp.empty()) remove_temporary(out);
 }
 
 bool outfile_finish(OUTFILE* out, bool written) {
@@ -89,4 +128,10 @@ bool outfile_finish(OUTFILE* out, bool written) {
 std::string outfile_private_dir(const std::string& path) {
   std::vector<char> name = unique_template(path);
   return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
+
+std::string outfile_temp_folder() {
+  const char* dir = std::getenv("TMPDIR");
+  struct stat st;
+  return dir && *dir && stat(dir, &st) == 0 && S_ISDIR(st.st_mode) ? dir : "/tmp";
 }

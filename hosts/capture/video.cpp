@@ -374,12 +374,10 @@ bool on_path(const std::string& name) {
 // One trial into a file of this extension: true when it worked, else the reason in *error.
 bool trial(const std::string& extension, int scale, VIDEO_QUALITY quality, bool (*interrupted)(), bool* stopped,
            std::string* error) {
-  std::error_code ec;
-  std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-  if (ec) tmp = "/tmp";
-  const std::string dir = outfile_private_dir((tmp / "zelt4027-capture").string());
+  const std::string tmp = outfile_temp_folder();
+  const std::string dir = outfile_private_dir(tmp + "/zelt4027-capture");
   if (dir.empty()) {
-    *error = "no folder for a trial of ffmpeg could be made in " + tmp.string() + ": " + std::strerror(errno);
+    *error = "no folder for a trial of ffmpeg could be made in " + tmp + ": " + std::strerror(errno);
     return false;
   }
   VIDEO video = {};
@@ -400,6 +398,7 @@ bool trial(const std::string& extension, int scale, VIDEO_QUALITY quality, bool 
   *stopped = video.give_up_ms != 0;
   if (!ok) *error = video.error;
   video_discard(&video);
+  std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return ok;
 }

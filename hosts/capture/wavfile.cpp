@@ -1,6 +1,7 @@
 #include "hosts/capture/wavfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -64,9 +65,13 @@ bool wavfile_open(WAVFILE* wav, const std::string& path, uint64_t riff_limit) {
   wav->samples = 0;
   wav->riff_limit = riff_limit;
   wav->failed = false;
-  if (!outfile_open(&wav->out, path)) return false;
   // The header is written last, in place: a device or pipe cannot take it.
-  if (wav->out.temp.empty() || !outfile_write(&wav->out, header(0, false).bytes, plain_header)) {
+  if (outfile_is_stream(path)) {
+    errno = ESPIPE;
+    return false;
+  }
+  if (!outfile_open(&wav->out, path)) return false;
+  if (!outfile_write(&wav->out, header(0, false).bytes, plain_header)) {
     outfile_discard(&wav->out);
     return false;
   }

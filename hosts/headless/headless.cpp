@@ -9,7 +9,7 @@
 namespace {
 
 const HEADLESS_LISTENER* listener = nullptr;
-uint32_t now = 0;
+uint64_t now = 0;
 int presented = 0;
 int stop_after = 0;
 bool stopped = false;  // the run is over: nothing more is shown, played or timed
@@ -23,8 +23,8 @@ int buttons = 0;
 bool keep_sounds = true;
 bool feed_pauses = false;
 
-// The demo's clock and its shown frames: the host's plus what a fast-forward skipped.
-uint32_t clock_now() { return now + forward_skipped().ms; }
+// The virtual clock and the shown frames: the host's plus what a fast-forward skipped.
+uint64_t clock_now() { return now + forward_skipped().ms; }
 int frames_shown() { return forward_skipped().frames + presented; }
 
 // Posts the first key of the script.
@@ -72,7 +72,7 @@ void wait(DWORD) {
   post_next_key();
 }
 
-DWORD ticks() { return now; }
+DWORD ticks() { return static_cast<DWORD>(now); }
 
 void sleep(DWORD ms) {
   if (stopped) return;
@@ -147,8 +147,8 @@ void headless_start(const HEADLESS_LISTENER* l) {
 
 void headless_fast_forward(int frame, FORWARD_PROGRESS progress) { forward_start(frame, progress); }
 
-uint32_t headless_now() { return clock_now(); }
-void headless_set_clock(uint32_t ms) { now = ms; }
+uint64_t headless_now() { return clock_now(); }
+void headless_set_clock(uint64_t ms) { now = ms; }
 int headless_frames_shown() { return frames_shown(); }
 bool headless_stalled() { return stalled; }
 const std::vector<HEADLESS_SOUND>& headless_sounds() { return sounds; }
@@ -195,7 +195,7 @@ std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {
   return out;
 }
 
-std::vector<int16_t> headless_soundtrack(uint32_t end_ms) {
+std::vector<int16_t> headless_soundtrack(uint64_t end_ms) {
   std::vector<int16_t> out;
   const SOUNDTRACK_SINK append = [&out](const int16_t* samples, size_t count) {
     out.insert(out.end(), samples, samples + count);

@@ -8,7 +8,7 @@
 #include "winapi/host.h"
 
 struct HEADLESS_SOUND {
-  uint32_t ms;  // virtual time of the PlaySoundA call
+  uint64_t ms;  // virtual time of the PlaySoundA call
   bool stop;    // a stop request (no image)
   bool loop;
   size_t start;                      // the first sample heard: 0, or where a fast-forward's sound had come to
@@ -16,15 +16,16 @@ struct HEADLESS_SOUND {
   std::vector<int16_t> pcm;          // its sound as 44 100 Hz mono 16-bit
 };
 
-// Optional observers, called as the events happen.
+// Optional observers, called as the events happen. Their times are the virtual clock in full,
+// 64 bits: the demo's GetTickCount is its low 32 bits and wraps as on Windows.
 struct HEADLESS_LISTENER {
-  void (*frame)(int number, const uint32_t* pixels, int width, int height, uint32_t ms);
+  void (*frame)(int number, const uint32_t* pixels, int width, int height, uint64_t ms);
   void (*play)(int number, const HEADLESS_SOUND& sound);
-  void (*stop)(uint32_t ms);
-  void (*key)(UINT vk, uint32_t ms);
-  void (*sleep)(uint32_t ms_before, DWORD ms);
+  void (*stop)(uint64_t ms);
+  void (*key)(UINT vk, uint64_t ms);
+  void (*sleep)(uint64_t ms_before, DWORD ms);
   // The demo waits in its pause loop and no scripted key is left to end the pause.
-  void (*stalled)(int frames_shown, uint32_t ms);
+  void (*stalled)(int frames_shown, uint64_t ms);
 };
 
 // Installs the back end with the clock at 0, no frames, no sounds, no script.
@@ -34,8 +35,8 @@ void headless_start(const HEADLESS_LISTENER* listener = nullptr);
 // from the handover on are numbered and timed as in a run from the start.
 void headless_fast_forward(int frame, FORWARD_PROGRESS progress = nullptr);
 
-uint32_t headless_now();  // the demo's clock
-void headless_set_clock(uint32_t ms);
+uint64_t headless_now();  // the virtual clock in full: the demo's GetTickCount is its low 32 bits
+void headless_set_clock(uint64_t ms);
 int headless_frames_shown();
 const std::vector<HEADLESS_SOUND>& headless_sounds();  // every play and stop, in order
 int headless_playing();                                // index into headless_sounds() of what plays now, -1 when silent
@@ -62,7 +63,7 @@ bool headless_stalled();
 // The soundtrack as heard from virtual time 0 to end_ms: each sound from its start (its first
 // sample, or the one a fast-forward had reached) until the next play or stop, looping when it
 // was played in a loop.
-std::vector<int16_t> headless_soundtrack(uint32_t end_ms);
+std::vector<int16_t> headless_soundtrack(uint64_t end_ms);
 // The sound of a RIFF/WAVE image as 44 100 Hz mono 16-bit (nearest sample, channels averaged).
 std::vector<int16_t> headless_pcm(const WINAPI_SOUND& sound);
 // Parses a key name: one character, SPACE, ESC, or a virtual-key number; 0 when invalid.

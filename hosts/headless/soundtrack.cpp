@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-uint64_t soundtrack_sample(uint32_t ms) { return static_cast<uint64_t>(ms) * 441 / 10; }
+uint64_t soundtrack_sample(uint64_t ms) { return static_cast<uint64_t>(ms) * 441 / 10; }
 
-void soundtrack_start(SOUNDTRACK* track, uint32_t ms) {
+void soundtrack_start(SOUNDTRACK* track, uint64_t ms) {
   track->pcm.clear();
   track->loop = false;
   track->made = soundtrack_sample(ms);
@@ -12,7 +12,7 @@ void soundtrack_start(SOUNDTRACK* track, uint32_t ms) {
   track->first = 0;
 }
 
-void soundtrack_until(SOUNDTRACK* track, uint32_t ms, const SOUNDTRACK_SINK& sink) {
+void soundtrack_until(SOUNDTRACK* track, uint64_t ms, const SOUNDTRACK_SINK& sink) {
   const uint64_t end = soundtrack_sample(ms);
   int16_t block[4096];
   const size_t size = track->pcm.size();
@@ -27,7 +27,7 @@ void soundtrack_until(SOUNDTRACK* track, uint32_t ms, const SOUNDTRACK_SINK& sin
   }
 }
 
-void soundtrack_play(SOUNDTRACK* track, uint32_t ms, const std::vector<int16_t>& pcm, bool loop, uint64_t first,
+void soundtrack_play(SOUNDTRACK* track, uint64_t ms, const std::vector<int16_t>& pcm, bool loop, uint64_t first,
                      const SOUNDTRACK_SINK& sink) {
   soundtrack_until(track, ms, sink);
   track->pcm = pcm;

@@ -18,12 +18,12 @@ struct SOUNDTRACK {
 using SOUNDTRACK_SINK = std::function<void(const int16_t* samples, size_t count)>;
 
 // The soundtrack sample at virtual time ms.
-uint64_t soundtrack_sample(uint32_t ms);
+uint64_t soundtrack_sample(uint64_t ms);
 // Silence from virtual time ms: the soundtrack's first sample is the one of that moment.
-void soundtrack_start(SOUNDTRACK* track, uint32_t ms = 0);
+void soundtrack_start(SOUNDTRACK* track, uint64_t ms = 0);
 // Makes the samples up to virtual time ms.
-void soundtrack_until(SOUNDTRACK* track, uint32_t ms, const SOUNDTRACK_SINK& sink);
+void soundtrack_until(SOUNDTRACK* track, uint64_t ms, const SOUNDTRACK_SINK& sink);
 // Makes the samples up to ms, then plays pcm from there, from its sample `first` (silence when
 // it is empty).
-void soundtrack_play(SOUNDTRACK* track, uint32_t ms, const std::vector<int16_t>& pcm, bool loop, uint64_t first,
+void soundtrack_play(SOUNDTRACK* track, uint64_t ms, const std::vector<int16_t>& pcm, bool loop, uint64_t first,
                      const SOUNDTRACK_SINK& sink);

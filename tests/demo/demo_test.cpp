@@ -28,7 +28,7 @@ uint64_t hash(const uint32_t* pixels, int count) {
 
 std::vector<uint64_t> shown;
 
-void on_frame(int, const uint32_t* pixels, int width, int height, uint32_t) {
+void on_frame(int, const uint32_t* pixels, int width, int height, uint64_t) {
   shown.push_back(hash(pixels, width * height));
 }
 
@@ -133,6 +133,49 @@ TEST(DemoReset, SwitchesReturnToTheirInitialValuesAndObjectsAreForgotten) {
   EXPECT_EQ(part_d_bubble_list, nullptr);
   EXPECT_EQ(part_e_lines, nullptr);
   EXPECT_EQ(part_e_scratch, nullptr);
+}
+
+// The frames of a run whose virtual clock starts at `start`, and their times from the start.
+struct Timed {
+  std::vector<uint64_t> frames, ms;
+  DWORD ticks_at_end;
+};
+Timed timed;
+
+void on_timed_frame(int, const uint32_t* pixels, int width, int height, uint64_t ms) {
+  timed.frames.push_back(hash(pixels, width * height));
+  timed.ms.push_back(ms);
+}
+
+const HEADLESS_LISTENER timed_listener = {on_timed_frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// ESC after frame 700 ends it.
+Timed run_from_clock(uint64_t start) {
+  timed = {};
+  headless_start(&timed_listener);
+  headless_set_clock(start);
+  headless_key_after(700, VK_ESCAPE);
+  winmain_register(nullptr);
+  demo_main();
+  for (uint64_t& ms : timed.ms) ms -= start;
+  timed.ticks_at_end = GetTickCount();
+  return timed;
+}
+
+// GetTickCount wraps after 2^32 ms as on Windows; the demo's frames and their timing go on
+// across it as anywhere else, and the back end's own clock runs on in 64 bits.
+TEST(DemoClock, FramesAndTheirTimesGoOnAcrossTheTickCountWrap) {
+  constexpr uint64_t wrap = 1ull << 32;
+  const Timed plain = run_from_clock(0);
+  ASSERT_EQ(plain.frames.size(), 701u + demo_fade_frames);
+  // The wrap at the first pause of the start-up, inside it, and in the frame loop.
+  for (const uint64_t before : {uint64_t{1}, uint64_t{3000}, plain.ms[600] - 5}) {
+    const Timed wrapped = run_from_clock(wrap - before);
+    EXPECT_EQ(wrapped.frames, plain.frames) << before;
+    EXPECT_EQ(wrapped.ms, plain.ms) << before;
+    EXPECT_EQ(wrapped.ticks_at_end, static_cast<DWORD>(plain.ms.back() - before)) << before;
+    EXPECT_EQ(headless_now(), wrap - before + plain.ms.back()) << before;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 # An interrupt ends the capture cleanly: the outputs finish at the last complete frame (whole
 # frames, a WAV with a true header, a playable video), no temporaries stay, stderr says where
-# it stopped, and the exit code is 130 for SIGINT, 143 for SIGTERM. Until then the whole-run
-# files do not appear under their names.
+# it stopped, and the exit code is 128 + the signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT). Until
+# then the whole-run files do not appear under their names. Before --from is reached, and while
+# an output waits for a reader, a signal ends the run at once and leaves nothing.
 source "$ZELT_E2E/lib.sh"
 work_dir
 need ffmpeg ffprobe
@@ -57,4 +58,67 @@ frames=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=n
 interrupt term TERM
 [ "$exit_code" = 143 ] || fail "SIGTERM gave exit code $exit_code: $(cat term.err)"
 check_outputs term
+
+# SIGHUP and SIGQUIT as well, with the video: no ffmpeg is left running, no private folder stays.
+for item in HUP:129 QUIT:131; do
+  signal=${item%:*} dir=$(echo "${item%:*}" | tr '[:upper:]' '[:lower:]')
+  interrupt "$dir" "$signal" --video "$ZELT_WORK/$dir/video.mp4"
+  [ "$exit_code" = "${item#*:}" ] || fail "SIG$signal gave exit code $exit_code: $(cat "$dir.err")"
+  check_outputs "$dir"
+  [ -s "$dir/video.mp4" ] || fail "SIG$signal left no video"
+  ! pgrep -f "$ZELT_WORK/$dir/" >/dev/null || fail "an ffmpeg of the run outlives SIG$signal"
+done
+
+# Waits up to 2 s for process $1 to end after signal $2; sets exit_code.
+signal_and_wait() {
+  kill -"$2" "$1"
+  wait_exit "$1" 2
+}
+
+# Far before --from (hours of fast-forward), while a pipe named by --log has no reader, and
+# while one that never reads holds up the log: nothing is in the output folder, and every
+# signal ends the run at once, with nothing written and the folder it made gone.
+mkfifo "$ZELT_WORK/pipe" "$ZELT_WORK/stuck"
+sleep 600 <"$ZELT_WORK/stuck" &
+e2e_pids+=($!)
+mkdir tmp
+for item in INT:130 TERM:143 HUP:129 QUIT:131; do
+  for wait in "--from 100000000 --save-frames --wav $ZELT_WORK/early/track.wav --video $ZELT_WORK/early/v.mp4" \
+    "--log $ZELT_WORK/pipe" "--frames 1000000 --log $ZELT_WORK/stuck"; do
+    # shellcheck disable=SC2086
+    TMPDIR="$ZELT_WORK/tmp" "$ZELT_CAPTURE" --out "$ZELT_WORK/early" $wait --quiet 2>early.err &
+    pid=$!
+    e2e_pids+=("$pid")
+    sleep 1
+    # The log's reader takes nothing: wait until the run is held up writing it.
+    for i in $(seq 200); do
+      case "$wait" in *stuck*) grep -q pipe "/proc/$pid/wchan" 2>/dev/null && break ;; *) break ;; esac
+      sleep 0.1
+    done
+    # Not even a temporary that a SIGKILL would leave behind.
+    [ -z "$(ls -A early)" ] || fail "while '$wait' waits, the folder holds: $(ls -A early)"
+    signal_and_wait "$pid" "${item%:*}"
+    [ "$exit_code" = "${item#*:}" ] || fail "SIG${item%:*} in '$wait' gave '$exit_code': $(cat early.err)"
+    [ ! -e early ] || fail "SIG${item%:*} in '$wait' left: $(ls -A early)"
+    [ -z "$(ls -A tmp)" ] || fail "SIG${item%:*} in '$wait' left a trial folder: $(ls -A tmp)"
+  done
+done
+
+# The fast-forward shows how far it is when stderr is a terminal; the run's own progress line
+# counts the frames from --from.
+need script
+script -qfec "sh -c 'echo \$\$ >ff.pid; exec \"$ZELT_CAPTURE\" --from 100000000 --out early'" /dev/null >ff.tty &
+e2e_pids+=($!)
+line="^capture to frame 100000000: [0-9]* %, about [0-9].* left"
+for i in $(seq 200); do
+  tr '\r' '\n' <ff.tty | grep -q "$line" && break
+  sleep 0.1
+done
+tr '\r' '\n' <ff.tty | grep -q "$line" || fail "no progress line of the fast-forward: $(tr '\r' '\n' <ff.tty | tail -2)"
+pid=$(cat ff.pid)
+kill -INT "$pid"
+for i in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+script -qfec "\"$ZELT_CAPTURE\" --from 4000 --frames 4100 --out late" /dev/null >late.tty
+tr '\r' '\n' <late.tty | grep -q "^capture \[#*\] 101 of 101 frames, frame 4100 " ||
+  fail "the progress line does not count from --from: $(tr '\r' '\n' <late.tty | tail -2)"
 echo ok

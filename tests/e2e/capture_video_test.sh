@@ -114,7 +114,7 @@ if [ -e early.mp4 ]; then
     fail "the early interrupt's video has ${video:-no} ms of picture and ${audio:-no} ms of sound"
   note "interrupted with $seen frames on screen"
 else
-  grep -q "were not written" err && [ ! -e early.log ] || fail "the early interrupt left no video: $(cat err)"
+  grep -q "are not written" err && [ ! -e early.log ] || fail "the early interrupt left no video: $(cat err)"
   note "the early interrupt's video was given up: $(head -1 err)"
 fi
 

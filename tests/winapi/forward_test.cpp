@@ -98,6 +98,28 @@ TEST_F(Forward, RunsUnseenAndUnheardUntilItsFrame) {
   EXPECT_NE(GetAsyncKeyState(VK_LBUTTON), 0);
 }
 
+// A fast-forward longer than the 32-bit tick count: the demo's clock wraps as GetTickCount
+// does, the back end's clock and the sound's position run on in full.
+TEST_F(Forward, RunsOnPastTheTickCountWrap) {
+  headless_set_clock(5);
+  headless_fast_forward(2);
+  const auto image = fixture_wave(counting(1000), 44100);
+  PlaySoundA(reinterpret_cast<LPCSTR>(image.data()), nullptr, SND_ASYNC | SND_MEMORY | SND_LOOP);
+  Sleep(0xFFFFFFFF);
+  Sleep(0xFFFFFFFF);
+  Sleep(12);
+  const uint64_t ran = 2ull * 0xFFFFFFFF + 12;
+  EXPECT_EQ(GetTickCount(), static_cast<DWORD>(5 + ran));
+  show(window, 1);
+  show(window, 2);
+  EXPECT_FALSE(forward_running());
+  EXPECT_EQ(GetTickCount(), static_cast<DWORD>(5 + ran));
+  EXPECT_EQ(headless_now(), 5 + ran);
+  ASSERT_EQ(headless_sounds().size(), 1u);
+  EXPECT_EQ(headless_sounds()[0].ms, 5 + ran);
+  EXPECT_EQ(headless_sounds()[0].start, static_cast<size_t>(ran * 441 / 10 % 1000));
+}
+
 TEST_F(Forward, HandsOverTheSoundThatWouldBePlaying) {
   const struct {
     bool loop;
@@ -171,11 +193,12 @@ void program(HWND window, int last) {
 
 struct Shown {
   int number;
-  uint32_t colour, ms;
+  uint32_t colour;
+  uint64_t ms;
   bool operator==(const Shown&) const = default;
 };
 std::vector<Shown> shown;
-void record(int number, const uint32_t* pixels, int, int, uint32_t ms) { shown.push_back({number, pixels[0], ms}); }
+void record(int number, const uint32_t* pixels, int, int, uint64_t ms) { shown.push_back({number, pixels[0], ms}); }
 const HEADLESS_LISTENER recording = {record, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 struct Report {
