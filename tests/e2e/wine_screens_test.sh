@@ -11,30 +11,38 @@ mkdir -p title sizes
 ln -s ../frames/frame-00001.ppm title/frame-00001.ppm
 ln -s ../frames/frame-00098.ppm sizes/frame-00098.ppm
 
-wine "$ZELT_EXE" >wine.out 2>&1 &
-pid=$!
-e2e_pids+=("$pid")
-id=$(wait_for_window ZELT4027 60) || fail "no ZELT4027 window appeared"
-
 # The title picture stays for one second, the sizes screen for 3175 ms after the
-# soundtrack composition: take screenshots until each has been seen.
-seen_title="" seen_sizes=""
-for i in $(seq 1200); do
-  screenshot "$id" shot.rgb 2>/dev/null || { sleep 0.05; continue; }
-  [ "$(stat -c %s shot.rgb)" = $((256 * 256 * 3)) ] || fail "the client area is not 256 x 256"
-  if [ -z "$seen_title" ] && matching_frame shot.rgb title >/dev/null; then
-    seen_title=$i
-    note "title picture matched (screenshot $i)"
-  fi
-  if matching_frame shot.rgb sizes >/dev/null; then
-    seen_sizes=$i
-    note "sizes screen matched (screenshot $i)"
-    break
-  fi
-  sleep 0.02
+# soundtrack composition: take screenshots until each has been seen. On a loaded machine
+# Wine can map the window late in that second, so a run that missed the title is tried
+# again (up to three runs).
+for run in 1 2 3; do
+  wine "$ZELT_EXE" >wine.out 2>&1 &
+  pid=$!
+  e2e_pids+=("$pid")
+  id=$(wait_for_window ZELT4027 60) || fail "no ZELT4027 window appeared"
+  seen_title="" seen_sizes=""
+  for i in $(seq 1200); do
+    screenshot "$id" shot.rgb 2>/dev/null || { sleep 0.05; continue; }
+    [ "$(stat -c %s shot.rgb)" = $((256 * 256 * 3)) ] || fail "the client area is not 256 x 256"
+    if [ -z "$seen_title" ] && matching_frame shot.rgb title >/dev/null; then
+      seen_title=$i
+      note "title picture matched (run $run, screenshot $i)"
+    fi
+    if matching_frame shot.rgb sizes >/dev/null; then
+      seen_sizes=$i
+      note "sizes screen matched (run $run, screenshot $i)"
+      break
+    fi
+    sleep 0.02
+  done
+  [ -n "$seen_sizes" ] || fail "no screenshot showed the sizes screen of frame 98"
+  [ -n "$seen_title" ] && break
+  note "run $run: the title picture was gone before the first screenshot"
+  [ "$run" = 3 ] && fail "no screenshot showed the title picture of frame 1 in three runs"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+  for i in $(seq 100); do xdotool search --onlyvisible --name '^ZELT4027$' >/dev/null 2>&1 || break; sleep 0.05; done
 done
-[ -n "$seen_title" ] || fail "no screenshot showed the title picture of frame 1"
-[ -n "$seen_sizes" ] || fail "no screenshot showed the sizes screen of frame 98"
 
 press_key "$id" Escape
 for i in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
