@@ -240,17 +240,16 @@ bool hand_over_picture(VIDEO* video, uint64_t until_ms) {
 // Hands the sound over in whole blocks, and the rest too when `all`.
 bool hand_over_sound(VIDEO* video, bool all) {
   size_t at = 0;
-  std::vector<unsigned char> bytes;
+  unsigned char bytes[2 * block_samples];
   while (!video->failed && (video->sound.size() - at >= block_samples || (all && at < video->sound.size()))) {
     const size_t n = std::min(block_samples, video->sound.size() - at);
-    bytes.resize(2 * n);
     for (size_t i = 0; i < n; ++i) {
       const auto s = static_cast<uint16_t>(video->sound[at + i]);
       bytes[2 * i] = static_cast<unsigned char>(s);
       bytes[2 * i + 1] = static_cast<unsigned char>(s >> 8);
     }
-    const auto head = mkv_sound_head(video->sound_ms, bytes.size());
-    if (!send(video, head.data(), head.size()) || !send(video, bytes.data(), bytes.size())) return false;
+    const auto head = mkv_sound_head(video->sound_ms, 2 * n);
+    if (!send(video, head.data(), head.size()) || !send(video, bytes, 2 * n)) return false;
     video->sound_ms += block_ms;
     at += n;
   }
