@@ -117,11 +117,12 @@ bool circle_overlaps(const CIRCLE* a, const CIRCLE* b) {
     return false;
   }
   // The centres' 32-bit difference, as vec2d_sub gives it.
-  // Unsigned 64-bit squares hold every 32-bit distance and radius sum exactly.
+  // Unsigned 64-bit squares hold every 32-bit distance and every radius sum but one exactly:
+  // the sum of two INT32_MIN radii, 2^32, whose square exceeds any distance's.
   const int64_t dx = wrap_sub(a->centre->x, b->centre->x);
   const int64_t dy = wrap_sub(a->centre->y, b->centre->y);
   const int64_t s = static_cast<int64_t>(a->radius) + b->radius;
   const uint64_t us = static_cast<uint64_t>(s < 0 ? -s : s);
   const uint64_t ux = static_cast<uint64_t>(dx < 0 ? -dx : dx), uy = static_cast<uint64_t>(dy < 0 ? -dy : dy);
-  return us * us >= ux * ux + uy * uy;
+  return (us >> 32) != 0 || us * us >= ux * ux + uy * uy;
 }

@@ -144,6 +144,7 @@ TEST(Circle, TouchingCountsAsOverlap) {
       {INT32_MAX, 0, 1, INT32_MIN, 0, 0, true},                  // the difference wraps to 1
       {INT32_MIN, INT32_MIN, INT32_MAX, 0, 0, INT32_MAX, true},  // squares beyond 2^63
       {INT32_MIN, INT32_MIN, 1, 0, 0, 1, false},
+      {0, 0, INT32_MIN, 1, 0, INT32_MIN, true},  // a radius sum of 2^32, whose square is 2^64
   };
   for (const Case& k : cases) {
     CIRCLE* a = make_circle(k.ax, k.ay, k.ar);
