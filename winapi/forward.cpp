@@ -13,7 +13,7 @@ struct FastForward {
   int frame;
   FORWARD_PROGRESS progress;
   bool ending;                       // the progress callback asked to hand over at the next frame
-  DWORD origin, now;                 // the clock at the start and now
+  DWORD origin;                      // the clock at the start
   uint64_t ran;                      // the virtual time run so far, in full
   std::vector<unsigned char> image;  // empty: silent
   bool loop;
@@ -65,11 +65,10 @@ void pump() {
   if (!forward.frame) real->pump();
 }
 
-DWORD ticks() { return forward.frame ? forward.now : static_cast<DWORD>(real->ticks() + skipped.ms); }
+DWORD ticks() { return static_cast<DWORD>(forward.frame ? forward.origin + forward.ran : real->ticks() + skipped.ms); }
 
 void sleep(DWORD ms) {
   if (forward.frame) {
-    forward.now += ms;
     forward.ran += ms;
   } else {
     real->sleep(ms);
@@ -123,7 +122,7 @@ void forward_start(int frame, FORWARD_PROGRESS progress) {
   if (frame <= 1 || !real) return;
   forward.frame = frame;
   forward.progress = progress;
-  forward.origin = forward.now = real->ticks();
+  forward.origin = real->ticks();
   winapi_gate_frames(shows_frame);
 }
 

@@ -478,11 +478,8 @@ int WINAPI SetDIBitsToDevice(HDC dc, int x_dest, int y_dest, DWORD width, DWORD 
       rgb_row_from_bgr24(p, out, static_cast<int>(n));
       continue;
     }
-    // Blue, green, red and a spare byte: whole little-endian words (one load on most CPUs),
-    // but never past the row's last pixel.
-    int64_t i = 0;
-    for (; i < n - 1; ++i, p += bytes) out[i] = le32(p) & 0xFFFFFF;
-    out[i] = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
+    // Blue, green, red and a spare byte: one little-endian word per pixel.
+    for (int64_t i = 0; i < n; ++i, p += 4) out[i] = le32(p) & 0xFFFFFF;
   }
   host->present(w->client.data(), w->client_width, w->client_height);
   return static_cast<int>(lines);
