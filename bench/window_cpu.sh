@@ -26,17 +26,15 @@ fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 hz=$(getconf CLK_TCK)
 dir=$(mktemp -d)
-pids=()
+current=""  # the program being measured, while it runs
 cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  kill ${current:+"$current"} ${xvfb:+"$xvfb"} 2>/dev/null || true
   rm -rf "$dir"
 }
 trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
-pids+=("$xvfb")
 for _ in $(seq 100); do
   [ -s "$dir/display" ] && break
   sleep 0.05
@@ -53,7 +51,7 @@ measure() {
   shift
   "$@" >"$dir/$name.out" 2>&1 &
   pid=$!
-  pids+=("$pid")
+  current=$pid
   for _ in $(seq 1200); do
     xdotool search --onlyvisible --name '^ZELT4027$' >/dev/null 2>&1 && break
     sleep 0.05
@@ -66,6 +64,7 @@ measure() {
   x1=$(ticks "$xvfb")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  current=""
   awk -v n="$name" -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t="$seconds" -v hz="$hz" \
     'BEGIN { printf "%s %.2f %.2f\n", n, 100 * p / hz / t, 100 * x / hz / t }' >>"$dir/figures"
 }

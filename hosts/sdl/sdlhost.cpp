@@ -200,6 +200,16 @@ void start_gl_probe() {
   gl_probe_pipe = ends[0];
 }
 
+// Ends the probe, whether it has answered or not.
+void end_gl_probe() {
+  if (gl_probe_pipe >= 0) close(gl_probe_pipe);
+  if (gl_probe > 0) {
+    kill(gl_probe, SIGKILL);  // it has ended, unless it hangs
+    waitpid(gl_probe, nullptr, 0);
+  }
+  gl_probe = gl_probe_pipe = -1;
+}
+
 // True unless the probe names a GL renderer that is not drawn by the CPU (llvmpipe, softpipe,
 // swrast); a probe that fails, or says nothing within 5 s, counts as none.
 bool gl_is_software() {
@@ -209,17 +219,14 @@ bool gl_is_software() {
     pollfd wait_for = {gl_probe_pipe, POLLIN, 0};
     const int left = 5000 - static_cast<int>(SDL_GetTicks() - start);
     char chunk[256];
-    const ssize_t n = left > 0 && poll(&wait_for, 1, left) > 0 ? read(gl_probe_pipe, chunk, sizeof chunk) : 0;
+    const int ready = left > 0 ? poll(&wait_for, 1, left) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    const ssize_t n = ready > 0 ? read(gl_probe_pipe, chunk, sizeof chunk) : 0;
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     name.append(chunk, static_cast<size_t>(n));
   }
-  if (gl_probe_pipe >= 0) close(gl_probe_pipe);
-  if (gl_probe > 0) {
-    kill(gl_probe, SIGKILL);  // it has ended, unless it hangs
-    waitpid(gl_probe, nullptr, 0);
-  }
-  gl_probe = gl_probe_pipe = -1;
+  end_gl_probe();
   return name.empty() || name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
          name.find("swrast") != std::string::npos;
 }
@@ -237,10 +244,11 @@ bool open_renderer() {
 // The window surface path: the picture, enlarged by the largest whole factor that fits
 // (nearest neighbour), centred on black.
 void present_surface(const uint32_t* pixels, int width, int height) {
-  if (!picture || picture->pixels != pixels) {
+  if (!picture || picture->pixels != pixels || picture->w != width || picture->h != height) {
     if (picture) SDL_FreeSurface(picture);
     picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
                                                  SDL_PIXELFORMAT_RGB888);
+    painted = nullptr;  // the view follows the picture's size
   }
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (!target || !picture) return;
@@ -366,6 +374,7 @@ void window_changed(HWND, const char* title, int width, int height, bool visible
       std::fprintf(stderr, "zelt4027: cannot %s: %s\n", window ? "draw into the window" : "open a window",
                    SDL_GetError());
       window_failed = true;
+      end_gl_probe();
       PostQuitMessage(2);
       return;
     }
@@ -539,13 +548,13 @@ std::string progress_text(int done, int target) {
   return title;
 }
 
-// While the demo fast-forwards, the title says how far it got. A request to end (closing or
-// losing the window, SIGINT, SIGTERM, ESC) ends the fast-forward and then the demo; other
-// input waits in SDL's queue for the frame that hands over, from which on the demo takes it.
 // The frame the fast-forward hands over at; the frames before it are drawn only where a later one
 // shows their pixels, so one that ends early first draws the last frames before the one it ends at.
 int forward_seen = 1;
 
+// While the demo fast-forwards, the title says how far it got. A request to end (closing or
+// losing the window, SIGINT, SIGTERM, ESC) ends the fast-forward and then the demo; other
+// input waits in SDL's queue for the frame that hands over, from which on the demo takes it.
 void look_at_events(int done, int target) {
   static Uint32 last_look = 0;
   const Uint32 now = SDL_GetTicks();
@@ -706,12 +715,14 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEO_X11_WMCLASS", "ZELT4027", 0);
   if (quietly([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) != 0) {
     std::fprintf(stderr, "zelt4027: no display to open a window on (%s)\n", SDL_GetError());
+    end_gl_probe();
     return 2;
   }
   // Without a display SDL falls back to drivers that show nothing.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev")) {
     SDL_Quit();
+    end_gl_probe();
     std::fputs("zelt4027: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)\n", stderr);
     return 2;
   }

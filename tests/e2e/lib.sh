@@ -139,13 +139,13 @@ screen_esc_close() {
   [ "$exit_code" = 0 ] || fail "closing the window ended $1 with '$exit_code', not exit code 0"
 }
 
-# For the window program's tests: skips where zelt4027 or the X helper was not built, and
-# starts an X server. Libraries under SDL (D-Bus, the X libraries) keep memory until the
+# For the window program's tests: skips where zelt4027 (or, given xwin, the X helper) was not
+# built, and starts an X server. Libraries under SDL (D-Bus, the X libraries) keep memory until the
 # process ends, and so does the demo, which releases nothing: leak reports at exit say
 # nothing here.
 start_sdl_xvfb() {
   [ -n "$ZELT_SDL" ] || skip "zelt4027 was not built (SDL2 missing)"
-  [ -n "$ZELT_XWIN" ] || skip "the X helper xwin was not built (X11 headers missing)"
+  [ "${1:-}" != xwin ] || [ -n "$ZELT_XWIN" ] || skip "the X helper xwin was not built (X11 headers missing)"
   start_xvfb
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 }

@@ -4,7 +4,7 @@
 # while the demo is paused.
 source "$ZELT_E2E/lib.sh"
 work_dir
-start_sdl_xvfb
+start_sdl_xvfb xwin
 
 # A background job of a script ignores SIGINT, and SDL then leaves it ignored: restore it.
 launch() {

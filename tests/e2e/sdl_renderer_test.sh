@@ -8,7 +8,7 @@
 # A --scale larger than the display holds is reduced, and stderr says so.
 source "$ZELT_E2E/lib.sh"
 work_dir
-start_sdl_xvfb
+start_sdl_xvfb xwin
 
 launch() {
   started=$(date +%s.%N)

@@ -3,7 +3,7 @@
 # ESC and closing the window both end it with exit code 0.
 source "$ZELT_E2E/lib.sh"
 work_dir
-start_sdl_xvfb
+start_sdl_xvfb xwin
 
 launch() {
   started=$(date +%s.%N)
