@@ -63,7 +63,8 @@ done
 # The programs are hardened as Debian's are: full RELRO, stack protector, FORTIFY, no .comment;
 # and name no build path. A sanitizer build has no FORTIFY (it would hide calls from the
 # checks) and names its sources for the reports.
-sanitized=$(grep -c '^ZELT_SANITIZE:BOOL=ON$' "$ZELT_BUILD/CMakeCache.txt" || true)
+sanitized=0
+[ "${ZELT_SANITIZE:-OFF}" = ON ] && sanitized=1
 for program in zelt4027 zelt4027-capture; do
   binary="$usr/bin/$program"
   dynamic=$(readelf -d "$binary") segments=$(readelf -lW "$binary") sections=$(readelf -SW "$binary")
