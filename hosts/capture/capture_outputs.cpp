@@ -91,7 +91,7 @@ bool heard(const CAPTURE_OUTPUTS* outputs) { return outputs->soundtrack || outpu
 
 // The soundtrack's samples go to the WAV file and the video, or to the video alone past the
 // end of the run.
-SOUNDTRACK_SINK to_soundtrack(CAPTURE_OUTPUTS* outputs, bool video_only = false) {
+MIXDOWN_SINK to_soundtrack(CAPTURE_OUTPUTS* outputs, bool video_only = false) {
   return [outputs, video_only](const int16_t* samples, size_t count) {
     if (outputs->failed) return;
     errno = 0;
@@ -222,7 +222,7 @@ void capture_outputs_begin(CAPTURE_OUTPUTS* outputs, uint64_t ms) {
   if (outputs->begun) return;
   outputs->begun = true;
   outputs->origin_ms = ms;
-  soundtrack_start(&outputs->track, ms);
+  mixdown_start(&outputs->track, ms);
   if (!outputs->deferred) return;
   outputs->deferred = false;
   if (const char* refused = open_files(outputs)) fail(outputs, refused, errno);
@@ -235,7 +235,7 @@ void capture_outputs_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t*
   if (outputs->options->save_frames && !outputs->failed) save_frame(outputs, number, pixels, width, height);
   if (outputs->video_on && !outputs->failed) {
     // The sound up to the frame first, so that ffmpeg gets both streams as they come.
-    soundtrack_until(&outputs->track, ms, to_soundtrack(outputs));
+    mixdown_until(&outputs->track, ms, to_soundtrack(outputs));
     if (!outputs->failed && !video_frame(&outputs->video, pixels, width, height, ms - outputs->origin_ms))
       fail_video(outputs);
   }
@@ -246,7 +246,7 @@ void capture_outputs_play(CAPTURE_OUTPUTS* outputs, int number, const HEADLESS_S
   capture_outputs_begin(outputs, sound.ms);
   capture_outputs_log(outputs, "play %lld", sound.ms, number);
   if (heard(outputs) && !outputs->failed)
-    soundtrack_play(&outputs->track, sound.ms, sound.pcm, sound.loop, sound.start, to_soundtrack(outputs));
+    mixdown_play(&outputs->track, sound.ms, sound.pcm, sound.loop, sound.start, to_soundtrack(outputs));
   if (outputs->options->save_sounds && !outputs->failed) {
     char name[32];
     std::snprintf(name, sizeof name, "sound-%03d.wav", number);
@@ -260,7 +260,7 @@ void capture_outputs_play(CAPTURE_OUTPUTS* outputs, int number, const HEADLESS_S
 void capture_outputs_stop(CAPTURE_OUTPUTS* outputs, uint64_t ms) {
   capture_outputs_begin(outputs, ms);
   capture_outputs_log(outputs, "stop", ms);
-  if (heard(outputs) && !outputs->failed) soundtrack_play(&outputs->track, ms, {}, false, 0, to_soundtrack(outputs));
+  if (heard(outputs) && !outputs->failed) mixdown_play(&outputs->track, ms, {}, false, 0, to_soundtrack(outputs));
 }
 
 void capture_outputs_log(CAPTURE_OUTPUTS* outputs, const char* format, uint64_t ms, long long value) {
@@ -285,11 +285,11 @@ bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs) {
     capture_outputs_discard(outputs);
     return false;
   }
-  if (heard(outputs) && outputs->begun) soundtrack_until(&outputs->track, end, to_soundtrack(outputs));
+  if (heard(outputs) && outputs->begun) mixdown_until(&outputs->track, end, to_soundtrack(outputs));
   // The video first, as its failure discards the soundtrack and log of the run too.
   if (outputs->video_on && !outputs->failed) {
     const uint64_t length = video_length(&outputs->video, end - outputs->origin_ms);
-    if (outputs->begun) soundtrack_until(&outputs->track, outputs->origin_ms + length, to_soundtrack(outputs, true));
+    if (outputs->begun) mixdown_until(&outputs->track, outputs->origin_ms + length, to_soundtrack(outputs, true));
     if (!outputs->failed && !(video_finish(&outputs->video, length) && video_commit(&outputs->video)))
       fail_video(outputs);
   }

@@ -11,14 +11,14 @@
 #include "hosts/capture/video.h"
 #include "hosts/capture/wavfile.h"
 #include "hosts/headless/headless.h"
-#include "hosts/headless/soundtrack.h"
+#include "hosts/headless/mixdown.h"
 
 struct CAPTURE_OUTPUTS {
   const CAPTURE_OPTIONS* options;
   OUTFILE log;
   WAVFILE wav;      // the --wav soundtrack
   bool soundtrack;  // wav is open
-  SOUNDTRACK track;
+  MIXDOWN track;
   VIDEO video;
   bool video_on;
   bool progress;                                                       // a progress line is shown

@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "hosts/headless/soundtrack.h"
+#include "hosts/headless/mixdown.h"
 #include "winapi/forward.h"
 
 namespace {
@@ -197,16 +197,16 @@ std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {
 
 std::vector<int16_t> headless_soundtrack(uint64_t end_ms) {
   std::vector<int16_t> out;
-  const SOUNDTRACK_SINK append = [&out](const int16_t* samples, size_t count) {
+  const MIXDOWN_SINK append = [&out](const int16_t* samples, size_t count) {
     out.insert(out.end(), samples, samples + count);
   };
-  SOUNDTRACK track;
-  soundtrack_start(&track);
+  MIXDOWN track;
+  mixdown_start(&track);
   for (const HEADLESS_SOUND& s : sounds) {
     if (s.ms >= end_ms) break;
-    soundtrack_play(&track, s.ms, s.stop ? std::vector<int16_t>() : s.pcm, s.loop, s.start, append);
+    mixdown_play(&track, s.ms, s.stop ? std::vector<int16_t>() : s.pcm, s.loop, s.start, append);
   }
-  soundtrack_until(&track, end_ms, append);
+  mixdown_until(&track, end_ms, append);
   return out;
 }
 

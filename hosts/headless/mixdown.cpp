@@ -1,19 +1,19 @@
-#include "hosts/headless/soundtrack.h"
+#include "hosts/headless/mixdown.h"
 
 #include <algorithm>
 
-uint64_t soundtrack_sample(uint64_t ms) { return static_cast<uint64_t>(ms) * 441 / 10; }
+uint64_t mixdown_sample(uint64_t ms) { return static_cast<uint64_t>(ms) * 441 / 10; }
 
-void soundtrack_start(SOUNDTRACK* track, uint64_t ms) {
+void mixdown_start(MIXDOWN* track, uint64_t ms) {
   track->pcm.clear();
   track->loop = false;
-  track->made = soundtrack_sample(ms);
+  track->made = mixdown_sample(ms);
   track->start = track->made;
   track->first = 0;
 }
 
-void soundtrack_until(SOUNDTRACK* track, uint64_t ms, const SOUNDTRACK_SINK& sink) {
-  const uint64_t end = soundtrack_sample(ms);
+void mixdown_until(MIXDOWN* track, uint64_t ms, const MIXDOWN_SINK& sink) {
+  const uint64_t end = mixdown_sample(ms);
   int16_t block[4096];
   const size_t size = track->pcm.size();
   while (track->made < end) {
@@ -27,9 +27,9 @@ void soundtrack_until(SOUNDTRACK* track, uint64_t ms, const SOUNDTRACK_SINK& sin
   }
 }
 
-void soundtrack_play(SOUNDTRACK* track, uint64_t ms, const std::vector<int16_t>& pcm, bool loop, uint64_t first,
-                     const SOUNDTRACK_SINK& sink) {
-  soundtrack_until(track, ms, sink);
+void mixdown_play(MIXDOWN* track, uint64_t ms, const std::vector<int16_t>& pcm, bool loop, uint64_t first,
+                  const MIXDOWN_SINK& sink) {
+  mixdown_until(track, ms, sink);
   track->pcm = pcm;
   track->loop = loop;
   track->start = track->made;
