@@ -17,11 +17,11 @@ namespace {
 // The virtual seconds of a cycle's part frames at 50 frames a second (the fade-outs take none).
 const double cycle_seconds = [] {
   int frames = 0;
-  for (const DEMO_PART& part : demo_parts) frames += part.frames;
+  for (const PARTS_ENTRY& part : parts_table) frames += part.frames;
   return frames / 50.0;
 }();
 // Shown frames of a cycle after the start-up.
-const int cycle_frames = demo_cycle_frames() - demo_startup_frames;
+const int cycle_frames = parts_cycle_frames() - parts_startup_frames;
 
 // ZELT_CAPTURE names the tool; otherwise it is the one of this build tree.
 std::string capture_tool() {
@@ -57,7 +57,7 @@ Run run_capture(int frames) {
 void capture_cycle(benchmark::State& state) {
   Run run{};
   for (auto _ : state) {
-    run = run_capture(demo_cycle_frames());
+    run = run_capture(parts_cycle_frames());
     if (!run.ok) {
       state.SkipWithError("zelt4027-capture failed (set ZELT_CAPTURE to its path)");
       return;
@@ -72,8 +72,8 @@ BENCHMARK(capture_cycle)->UseManualTime()->Iterations(3)->Unit(benchmark::kMilli
 void capture_memory(benchmark::State& state) {
   Run one{}, three{};
   for (auto _ : state) {
-    one = run_capture(demo_cycle_frames());
-    three = run_capture(demo_cycle_frames() + 2 * cycle_frames);
+    one = run_capture(parts_cycle_frames());
+    three = run_capture(parts_cycle_frames() + 2 * cycle_frames);
     if (!one.ok || !three.ok) {
       state.SkipWithError("zelt4027-capture failed (set ZELT_CAPTURE to its path)");
       return;

@@ -8,6 +8,7 @@
 
 #include "demo/demo.h"
 #include "demo/parts.h"
+#include "demo/state.h"
 #include "hosts/headless/headless.h"
 #include "platform/winmain.h"
 
@@ -24,8 +25,8 @@ void on_frame(int, const uint32_t*, int, int, uint64_t) {
   if (show_count < max_shows) shows[show_count++] = Clock::now();
   // Part starts choose their own passes; the benchmark overrides them from the first
   // shown frame on, which precedes the frame loop.
-  demo_switches.glare_on = effects ? 1 : 0;
-  demo_switches.blur_on = effects ? 1 : 0;
+  state_switches.glare_on = effects ? 1 : 0;
+  state_switches.blur_on = effects ? 1 : 0;
 }
 
 const HEADLESS_LISTENER listener = {on_frame, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -35,7 +36,7 @@ void part_frames(benchmark::State& state, int part, bool with_effects) {
   for (auto _ : state) {
     effects = with_effects;
     show_count = 0;
-    parts_run(demo_parts[part]);
+    parts_run(parts_table[part]);
     // The first 32 shows are the part's fade-out; each later interval is one frame.
     for (int i = 33; i < show_count; i++) {
       frame_ms.push_back(std::chrono::duration<double, std::milli>(shows[i] - shows[i - 1]).count());

@@ -33,7 +33,7 @@ void demo_cycles(benchmark::State& state) {
     demo_startup();
     resident(&peak[0], &current[0]);
     for (int cycle = 1; cycle <= 3; cycle++) {
-      for (const DEMO_PART& part : demo_parts) parts_run(part);
+      for (const PARTS_ENTRY& part : parts_table) parts_run(part);
       resident(&peak[cycle], &current[cycle]);
     }
   }

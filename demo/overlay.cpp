@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "assets/embedded.h"
-#include "core/sample.h"
 #include "core/random.h"
+#include "core/sample.h"
 #include "core/sine.h"
-#include "demo/demo.h"
+#include "demo/state.h"
 #include "gfx/disty.h"
 #include "gfx/font.h"
 #include "gfx/img.h"
@@ -54,16 +54,16 @@ void overlay_reset() {
   bar_phase = 0;
 }
 
-void demo_scroller_init() {
+void overlay_scroller_init() {
   if (!strip) {
     strip = img_new();
     img_resize(strip, 288, 16);
     img_mark_canvas(strip);
   }
-  if (demo_shared.bitmap_pen) demo_shared.bitmap_pen->target = strip;
+  if (state_objects.bitmap_pen) state_objects.bitmap_pen->target = strip;
   if (!scroller) {
     scroller = scroll_new();
-    scroll_set(scroller, reinterpret_cast<const char*>(asset_scroll_text_txt), demo_shared.bitmap_pen, strip);
+    scroll_set(scroller, reinterpret_cast<const char*>(asset_scroll_text_txt), state_objects.bitmap_pen, strip);
     if (scroller) scroller->speed = 4;
   }
   if (!wave) {
@@ -78,29 +78,29 @@ void demo_scroller_init() {
   }
 }
 
-void demo_scroller_exit() {}
+void overlay_scroller_exit() {}
 
-void demo_scroller_draw() {
+void overlay_scroller_draw() {
   if (!scroller) return;
   img_clear(strip, 0);
   scroll_step(scroller);
   scroll_draw(scroller);
   if (wave) {
-    disty_draw(wave, demo_shared.screen);
+    disty_draw(wave, state_objects.screen);
     disty_step(wave);
   } else {
-    img_blit(strip, demo_shared.screen, 0, 0, 0, 176, 256, 16);
+    img_blit(strip, state_objects.screen, 0, 0, 0, 176, 256, 16);
   }
 }
 
-void demo_rasters_init() {
+void overlay_rasters_init() {
   if (!background) {
     background = raster_new();
     raster_resize(background, palette_size);
     if (background && background->colours) {
       for (int i = 0; i < palette_size; i += 16) {
         for (int j = 0; j < 16; j++) {
-          const uint32_t hue = static_cast<uint32_t>(sample_get(demo_shared.hue_palette, (j + 4 * i) % palette_size));
+          const uint32_t hue = static_cast<uint32_t>(sample_get(state_objects.hue_palette, (j + 4 * i) % palette_size));
           background->colours[i + j] = rgb_average(shade[j], hue);
         }
       }
@@ -109,63 +109,63 @@ void demo_rasters_init() {
   if (background) background->speed = 0x20000;
 }
 
-void demo_rasters_draw() {
+void overlay_rasters_draw() {
   if (!background) return;
   raster_step(background);
-  raster_draw(background, demo_shared.screen);
+  raster_draw(background, state_objects.screen);
 }
 
-void demo_bars_init() {
+void overlay_bars_init() {
   if (!bar_colours) {
     bar_colours = sample_new();
     for (int i = 0; i < palette_size; i += bar_height) {
       for (int j = 0; j < bar_height; j++) {
-        const uint32_t hue = static_cast<uint32_t>(sample_get(demo_shared.hue_palette, i + j));
+        const uint32_t hue = static_cast<uint32_t>(sample_get(state_objects.hue_palette, i + j));
         sample_push(bar_colours, static_cast<int32_t>(rgb_average(shade[j], hue)));
       }
     }
   }
   if (!bars) {
     bars = raster_new();
-    raster_resize(bars, screen_height);
+    raster_resize(bars, state_screen_height);
   }
   if (bars) bars->speed = 0x20000;
   bar_count = rnd() % 30 + 3;
   bar_spacing = 256 / bar_count;
 }
 
-void demo_bars_draw() {
+void overlay_bars_draw() {
   if (!bars) return;
   raster_clear(bars);
   bar_phase = (bar_phase + bar_speed) & sine_mask;
   for (int i = 0; i < bar_count; i++) {
     const int p = (bar_phase + i * bar_spacing) & sine_mask;
-    const int top = screen_height / 2 + ((sine_table[p] * bar_amplitude) >> 15) - bar_height / 2;
+    const int top = state_screen_height / 2 + ((sine_table[p] * bar_amplitude) >> 15) - bar_height / 2;
     for (int j = 0; j < bar_height; j++) {
       const int row = top + j;
       if (row < 0 || row >= bars->count || !bars->colours) continue;
       bars->colours[row] = static_cast<uint32_t>(sample_get(bar_colours, (i * 10 * bar_height + j) % palette_size));
     }
   }
-  raster_draw(bars, demo_shared.screen);
+  raster_draw(bars, state_objects.screen);
 }
 
-void demo_pointer() {
-  winptr_read(demo_shared.pointer);
-  mouse_update(demo_shared.mouse);
-  mouse_draw(demo_shared.mouse);
+void overlay_pointer() {
+  winptr_read(state_objects.pointer);
+  mouse_update(state_objects.mouse);
+  mouse_draw(state_objects.mouse);
 }
 
-void demo_draw_fps() {
-  LFONT* pen = demo_shared.wire_pen;
-  const FPS* fps = demo_shared.fps;
-  if (!(demo_switches.fps_shown & 1) || !pen || !fps) return;
+void overlay_draw_fps() {
+  LFONT* pen = state_objects.wire_pen;
+  const FPS* fps = state_objects.fps;
+  if (!(state_switches.fps_shown & 1) || !pen || !fps) return;
   pen->scale->x = 1;
   pen->scale->y = 1;
   pen->angle = 0;
   pen->position->x = 0;
   pen->position->y = 0;
-  pen->target = demo_shared.screen;
+  pen->target = state_objects.screen;
   lfont_put_hex8(pen, static_cast<unsigned>(fps->shown) & 0xFF);
   pen->position->x = 0;
   pen->position->y = 16;

@@ -4,12 +4,12 @@
 // Frees the layers' objects and restarts the bar phase: the next inits create them anew.
 void overlay_reset();
 
-void demo_scroller_init();
-void demo_scroller_exit();
-void demo_scroller_draw();
-void demo_rasters_init();
-void demo_rasters_draw();
-void demo_bars_init();
-void demo_bars_draw();
-void demo_pointer();
-void demo_draw_fps();
+void overlay_scroller_init();
+void overlay_scroller_exit();
+void overlay_scroller_draw();
+void overlay_rasters_init();
+void overlay_rasters_draw();
+void overlay_bars_init();
+void overlay_bars_draw();
+void overlay_pointer();
+void overlay_draw_fps();

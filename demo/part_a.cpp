@@ -5,9 +5,9 @@
 #include "core/sample.h"
 #include "core/sine.h"
 #include "core/wrap.h"
-#include "demo/demo.h"
 #include "demo/overlay.h"
 #include "demo/soundtrack.h"
+#include "demo/state.h"
 #include "gfx/lfont.h"
 #include "gfx/logofly.h"
 #include "gfx/obj2d.h"
@@ -25,7 +25,7 @@ RASTER* part_a_spare_raster = nullptr;
 
 namespace {
 
-const LIST* icon_list() { return demo_shared.icon_pen ? demo_shared.icon_pen->glyphs : nullptr; }
+const LIST* icon_list() { return state_objects.icon_pen ? state_objects.icon_pen->glyphs : nullptr; }
 
 // rnd() mod the number of icons; the draw is made even when there are none.
 int random_icon() {
@@ -46,14 +46,14 @@ int32_t palette_index(int32_t f, int32_t i) {
 
 void part_a_init() {
   part_a_spare_raster = raster_new();
-  raster_resize(part_a_spare_raster, screen_height);
+  raster_resize(part_a_spare_raster, state_screen_height);
   // Nine draws for the phases and steps of a raster wave that nothing shows.
   for (int i = 0; i < 9; i++) rnd();
 
   part_a_position_path = sineline_new();
   part_a_size_path = sineline_new();
-  sineline_set_count(part_a_position_path, screen_width / 2);
-  sineline_set_count(part_a_size_path, screen_width / 2);
+  sineline_set_count(part_a_position_path, state_screen_width / 2);
+  sineline_set_count(part_a_size_path, state_screen_width / 2);
   sineline_randomise(part_a_position_path);
   sineline_randomise(part_a_size_path);
   if (SINELINE* p = part_a_position_path) {
@@ -71,29 +71,25 @@ void part_a_init() {
   part_a_trail_icon = static_cast<OBJ2D*>(list_get(icon_list(), random_icon()));
   part_a_trail_clone = obj2d_clone(part_a_trail_icon);
 
-  demo_rasters_init();
+  overlay_rasters_init();
 
-  demo_switches.fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x20) * 0x010101u;
-  demo_switches.blur_on = 0;
-  demo_switches.glare_on = 0;
-  demo_switches.fade_on = 1;
-  demo_switches.rasters_on = 0;
+  state_switches.fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x20) * 0x010101u;
   if (rnd() & 1) {
-    demo_switches.white_on = 1;
-    demo_switches.fade_on = 0;
+    state_switches.white_on = 1;
+    state_switches.fade_on = 0;
   } else {
-    demo_switches.white_on = 0;
-    demo_switches.fade_on = 1;
+    state_switches.white_on = 0;
+    state_switches.fade_on = 1;
   }
 
   part_a_swarm_index = random_icon();
 
-  demo_bars_init();
-  demo_music_restart();
+  overlay_bars_init();
+  soundtrack_restart();
 }
 
 void part_a_swarm() {
-  LFONT* pen = demo_shared.icon_pen;
+  LFONT* pen = state_objects.icon_pen;
   if (!pen || !pen->advance || !pen->scale || !pen->position) return;
   pen->character = part_a_swarm_index;
   const int ax = pen->advance->x;
@@ -104,8 +100,8 @@ void part_a_swarm() {
     const int s = rnd() % 2 + 1;
     pen->scale->x = s;
     pen->scale->y = s;
-    const int x = rnd() % screen_width - ax * s / 2;
-    const int y = rnd() % screen_height - ay * s / 2;
+    const int x = rnd() % state_screen_width - ax * s / 2;
+    const int y = rnd() % state_screen_height - ay * s / 2;
     pen->position->x = x;
     pen->position->y = y;
     lfont_put_char_random_colour(pen);
@@ -116,8 +112,8 @@ void part_a_trail() {
   const SINELINE* pos = part_a_position_path;
   const SINELINE* size = part_a_size_path;
   OBJ2D* clone = part_a_trail_clone;
-  if (!demo_shared.fps || !pos || !size || !pos->points || !size->points || !clone || !part_a_trail_icon) return;
-  const int32_t f = demo_shared.fps->frames;
+  if (!state_objects.fps || !pos || !size || !pos->points || !size->points || !clone || !part_a_trail_icon) return;
+  const int32_t f = state_objects.fps->frames;
   // A frame counter beyond 2^30 would wrap 2f negative: keep the index in the table.
   int32_t phase = wrap_mul(2, f) % 1023;
   if (phase < 0) phase += 1023;
@@ -126,7 +122,7 @@ void part_a_trail() {
   for (int i = n; i >= 1; i--) {
     if (i >= pos->count || i >= size->count) continue;
     obj2d_copy(part_a_trail_icon, clone);
-    obj2d_set_colour(clone, static_cast<uint32_t>(sample_get(demo_shared.hue_palette, palette_index(f, i))));
+    obj2d_set_colour(clone, static_cast<uint32_t>(sample_get(state_objects.hue_palette, palette_index(f, i))));
     const int sx = size->points[2 * i] + 1;
     clone->angle = wrap_mul(wrap_add(f, i), 16);
     clone->scale->x = sx;
@@ -141,7 +137,7 @@ void part_a_trail() {
     clone->position->x = pos->points[2 * i] - 32;
     clone->position->y = pos->points[2 * i + 1] - 32;
     obj2d_apply(clone);
-    obj2d_draw_plain(clone, demo_shared.screen);
+    obj2d_draw_plain(clone, state_objects.screen);
   }
 }
 
@@ -154,13 +150,13 @@ void part_a_exit() {
 }
 
 void part_a_frame(int) {
-  if (demo_switches.rasters_on) demo_bars_draw();
+  if (state_switches.rasters_on) overlay_bars_draw();
   part_a_swarm();
   sineline_step(part_a_position_path);
   sineline_step(part_a_size_path);
   part_a_trail();
-  demo_pointer();
-  demo_draw_fps();
-  logofly_draw(demo_shared.logo);
-  logofly_step(demo_shared.logo);
+  overlay_pointer();
+  overlay_draw_fps();
+  logofly_draw(state_objects.logo);
+  logofly_step(state_objects.logo);
 }

@@ -3,9 +3,9 @@
 #include "core/random.h"
 #include "core/sample.h"
 #include "core/sine.h"
-#include "demo/demo.h"
 #include "demo/overlay.h"
 #include "demo/soundtrack.h"
+#include "demo/state.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
 #include "gfx/logofly.h"
@@ -45,7 +45,7 @@ void part_b_reset() {
 void part_b_strands_init() {
   if (!part_b_strands) part_b_strands = sample_new();
   sample_resize(part_b_strands, part_b_strand_slots * part_b_strand_size);
-  const int h = screen_height;
+  const int h = state_screen_height;
   for (int k = part_b_strand_slots - 1; k >= 0; k--) {
     int32_t v[part_b_strand_size];
     v[0] = rnd() & sine_mask;
@@ -76,8 +76,8 @@ void part_b_strands_step() {
 }
 
 void part_b_draw_column() {
-  const int x = screen_width - 1;
-  imgfx_vline(part_b_trail, x, 0, screen_height - 1, demo_switches.white_on ? 0xFFFFFFu : 0u);
+  const int x = state_screen_width - 1;
+  imgfx_vline(part_b_trail, x, 0, state_screen_height - 1, state_switches.white_on ? 0xFFFFFFu : 0u);
   const int n = strands_drawn();
   for (int k = 0; k < n; k++) {
     const int y1 = end_row(k, part_b_base_1, part_b_amplitude_1, part_b_phase_1);
@@ -88,8 +88,8 @@ void part_b_draw_column() {
 }
 
 void part_b_draw_column_add() {
-  const int x = screen_width - 1;
-  imgfx_vline(part_b_trail, x, 0, screen_height - 1, 0);
+  const int x = state_screen_width - 1;
+  imgfx_vline(part_b_trail, x, 0, state_screen_height - 1, 0);
   const int n = strands_drawn();
   for (int k = 0; k < n; k++) {
     const int y1 = end_row(k, part_b_base_1, part_b_amplitude_1, part_b_phase_1);
@@ -102,43 +102,39 @@ void part_b_draw_column_add() {
 
 void part_b_shift_trail() {
   constexpr int step = 8;
-  const int last = screen_width - 1;
+  const int last = state_screen_width - 1;
   imgfx_shift(part_b_trail, step, 0);
-  for (int x = screen_width - step; x < last; x++)
-    img_copy_rect(part_b_trail, part_b_trail, last, 0, x, 0, 1, screen_height);
+  for (int x = state_screen_width - step; x < last; x++)
+    img_copy_rect(part_b_trail, part_b_trail, last, 0, x, 0, 1, state_screen_height);
 }
 
 void part_b_draw_picture() {
-  IMG* p = demo_shared.logo_picture;
+  IMG* p = state_objects.logo_picture;
   if (!part_b_picture_seen) {
     part_b_picture_seen = p;
     return;
   }
   if (!p) return;
-  p->x = (screen_width - p->width) / 2;
-  p->y = (screen_height - p->height) / 2 + ((sine_table[part_b_picture_phase & sine_mask] * 128) >> 16);
-  img_draw(p, demo_shared.screen);
+  p->x = (state_screen_width - p->width) / 2;
+  p->y = (state_screen_height - p->height) / 2 + ((sine_table[part_b_picture_phase & sine_mask] * 128) >> 16);
+  img_draw(p, state_objects.screen);
 }
 
 void part_b_init() {
-  demo_switches.fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x40) * 0x010101u;
-  demo_switches.blur_on = 0;
-  demo_switches.glare_on = 0;
-  demo_switches.fade_on = 0;
-  demo_switches.white_on = 1;
+  state_switches.fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x40) * 0x010101u;
   if (!part_b_trail) {
     part_b_trail = img_new();
-    img_resize(part_b_trail, screen_width, screen_height);
+    img_resize(part_b_trail, state_screen_width, state_screen_height);
     img_mark_canvas(part_b_trail);
   }
   part_b_strands_init();
-  demo_scroller_init();
-  demo_rasters_init();
-  if (demo_shared.logo) {
-    demo_shared.logo->x = 0;
-    demo_shared.logo->y = 32;
+  overlay_scroller_init();
+  overlay_rasters_init();
+  if (state_objects.logo) {
+    state_objects.logo->x = 0;
+    state_objects.logo->y = 32;
   }
-  demo_music_restart();
+  soundtrack_restart();
 }
 
 void part_b_exit() {}
@@ -151,12 +147,12 @@ void part_b_frame(int) {
     part_b_draw_column_add();
   }
   part_b_shift_trail();
-  img_copy(part_b_trail, demo_shared.screen);
-  if (demo_switches.scroller_on) demo_scroller_draw();
+  img_copy(part_b_trail, state_objects.screen);
+  if (state_switches.scroller_on) overlay_scroller_draw();
   part_b_picture_phase = (part_b_picture_phase + 20) & sine_mask;
   part_b_draw_picture();
-  demo_pointer();
-  demo_draw_fps();
-  logofly_draw(demo_shared.logo);
-  logofly_step(demo_shared.logo);
+  overlay_pointer();
+  overlay_draw_fps();
+  logofly_draw(state_objects.logo);
+  logofly_step(state_objects.logo);
 }

@@ -3,9 +3,9 @@
 #include "core/random.h"
 #include "core/sample.h"
 #include "core/sine.h"
-#include "demo/demo.h"
 #include "demo/overlay.h"
 #include "demo/soundtrack.h"
+#include "demo/state.h"
 #include "gfx/font.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
@@ -32,7 +32,7 @@ constexpr int32_t bounce_amplitude = 128;
 constexpr int letter_width = 64;
 constexpr int letter_height = 128;
 
-IMG* font_sheet() { return demo_shared.bitmap_pen ? demo_shared.bitmap_pen->picture : nullptr; }
+IMG* font_sheet() { return state_objects.bitmap_pen ? state_objects.bitmap_pen->picture : nullptr; }
 
 // Random phase, frame step (rnd mod frame_mod) - frame_mod / 2 and step (rnd mod step_mod) - step_mod / 2.
 void randomise(PART_C_WAVE& w, int frame_mod, int step_mod) {
@@ -59,14 +59,14 @@ void fill_colours(SAMPLE* a, SAMPLE* b, PART_C_WAVE* w, int n, int shift_a, int 
 }  // namespace
 
 uint32_t part_c_pal(int32_t v) {
-  return static_cast<uint32_t>(sample_get(demo_shared.hue_palette, ((v % 1536) + 1536) % 1536));
+  return static_cast<uint32_t>(sample_get(state_objects.hue_palette, ((v % 1536) + 1536) % 1536));
 }
 
 void part_c_curtain() {
-  fill_colours(part_c_top, part_c_bottom, part_c_curtain_waves, screen_width, 13, 13);
-  for (int x = 0; x < screen_width; x++) {
-    imgfx_shade_line(demo_shared.screen, x, 0, static_cast<uint32_t>(sample_get(part_c_top, x)), x, screen_height - 1,
-                     static_cast<uint32_t>(sample_get(part_c_bottom, x)));
+  fill_colours(part_c_top, part_c_bottom, part_c_curtain_waves, state_screen_width, 13, 13);
+  for (int x = 0; x < state_screen_width; x++) {
+    imgfx_shade_line(state_objects.screen, x, 0, static_cast<uint32_t>(sample_get(part_c_top, x)), x,
+                     state_screen_height - 1, static_cast<uint32_t>(sample_get(part_c_bottom, x)));
   }
 }
 
@@ -87,27 +87,24 @@ void part_c_fill() {
 void part_c_letters() {
   for (int k = 3; k >= 0; k--) {
     part_c_fill();
-    img_and(demo_shared.letter_images[k], part_c_canvas);
+    img_and(state_objects.letter_images[k], part_c_canvas);
     if (!part_c_canvas) continue;
-    part_c_canvas->x = (screen_width - letter_width) * k / 3;
-    part_c_canvas->y = (screen_height - letter_height) / 2 -
+    part_c_canvas->x = (state_screen_width - letter_width) * k / 3;
+    part_c_canvas->y = (state_screen_height - letter_height) / 2 -
                        ((sine_table[(part_c_bounce_phase + k * bounce_spacing) & 511] * bounce_amplitude) >> 16);
-    img_draw(part_c_canvas, demo_shared.screen);
+    img_draw(part_c_canvas, state_objects.screen);
   }
 }
 
 void part_c_reset() { part_c_bounce_phase = 0; }
 
 void part_c_init() {
-  demo_switches.fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x40) * 0x010101u;
+  state_switches.fade_step = static_cast<uint32_t>((rnd() & 0x3F) + 0x40) * 0x010101u;
   IMG* sheet = font_sheet();
   img_add_colour(sheet, 0x000030);
   img_sub_colour(sheet, 0x302000);
   img_replace_colour(sheet, 0x000030, 0);
-  demo_switches.blur_on = 0;
-  demo_switches.glare_on = 0;
-  demo_switches.fade_on = 0;
-  demo_rasters_init();
+  overlay_rasters_init();
 
   part_c_canvas = img_new();
   img_resize(part_c_canvas, letter_width, letter_height);
@@ -124,23 +121,23 @@ void part_c_init() {
   randomise(part_c_band_waves[3], 32, 12);
 
   part_c_top = sample_new();
-  sample_resize(part_c_top, screen_width);
+  sample_resize(part_c_top, state_screen_width);
   part_c_bottom = sample_new();
-  sample_resize(part_c_bottom, screen_width);
+  sample_resize(part_c_bottom, state_screen_width);
   randomise(part_c_curtain_waves[0], 32, 8);
   randomise(part_c_curtain_waves[1], 32, 10);
   randomise(part_c_curtain_waves[2], 32, 12);
   randomise(part_c_curtain_waves[3], 32, 12);
 
-  if (demo_shared.logo) {
-    demo_shared.logo->x = 192;
-    demo_shared.logo->y = 240;
-    demo_shared.logo->phase_speed = 20;
-    demo_shared.logo->spacing = 100;
-    demo_shared.logo->amplitude = 32;
+  if (state_objects.logo) {
+    state_objects.logo->x = 192;
+    state_objects.logo->y = 240;
+    state_objects.logo->phase_speed = 20;
+    state_objects.logo->spacing = 100;
+    state_objects.logo->amplitude = 32;
   }
-  demo_scroller_init();
-  demo_music_restart();
+  overlay_scroller_init();
+  soundtrack_restart();
 }
 
 void part_c_exit() {
@@ -154,19 +151,19 @@ void part_c_exit() {
   sample_free(&part_c_band_b);
   raster_free(&part_c_band_raster);
   img_free(&part_c_canvas);
-  demo_scroller_exit();
+  overlay_scroller_exit();
 }
 
 void part_c_frame(int) {
-  if (demo_switches.rasters_on) demo_rasters_draw();
+  if (state_switches.rasters_on) overlay_rasters_draw();
   part_c_curtain();
   part_c_bands();
   part_c_fill();
-  if (demo_switches.scroller_on) demo_scroller_draw();
-  demo_pointer();
+  if (state_switches.scroller_on) overlay_scroller_draw();
+  overlay_pointer();
   part_c_bounce_phase = (part_c_bounce_phase + bounce_step) & 1023;
   part_c_letters();
-  demo_draw_fps();
-  logofly_draw(demo_shared.logo);
-  logofly_step(demo_shared.logo);
+  overlay_draw_fps();
+  logofly_draw(state_objects.logo);
+  logofly_step(state_objects.logo);
 }

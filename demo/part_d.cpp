@@ -5,9 +5,9 @@
 #include "core/sample.h"
 #include "core/sine.h"
 #include "core/wrap.h"
-#include "demo/demo.h"
 #include "demo/overlay.h"
 #include "demo/soundtrack.h"
+#include "demo/state.h"
 #include "gfx/circle.h"
 #include "gfx/lfont.h"
 #include "gfx/vec2d.h"
@@ -86,20 +86,20 @@ void part_d_draw_bubble(const CIRCLE* bubble) {
   if (!t) return;
   circle_copy(bubble, t);
   const int r = bubble->radius;
-  if (demo_switches.clear_colour != 0) t->colour += 0x808080;
-  circle_draw(t, demo_shared.screen);
+  if (state_switches.clear_colour != 0) t->colour += 0x808080;
+  circle_draw(t, state_objects.screen);
   t->centre->x -= r >> 1;
   t->centre->y -= r >> 1;
   t->radius = r >> 2;
-  if (demo_switches.clear_colour == 0) t->colour += 0x808080;
-  circle_fill(t, demo_shared.screen);
+  if (state_switches.clear_colour == 0) t->colour += 0x808080;
+  circle_fill(t, state_objects.screen);
 }
 
 void part_d_spawn() {
   for (int i = 0; i < 16; i++) {
     CIRCLE* c = take_circle();
-    const int x = rnd() % screen_width;
-    const int y = rnd() % screen_height;
+    const int x = rnd() % state_screen_width;
+    const int y = rnd() % state_screen_height;
     const uint32_t colour = static_cast<uint32_t>(rnd()) & 0x7F7F7F;
     if (!c || !c->centre) continue;
     c->centre->x = x;
@@ -141,16 +141,16 @@ void part_d_bubbles() {
 }
 
 void part_d_draw_name() {
-  LFONT* pen = demo_shared.wire_pen;
-  if (!pen || !pen->scale || !pen->position || !demo_shared.fps) return;
-  const int32_t f = demo_shared.fps->frames;
+  LFONT* pen = state_objects.wire_pen;
+  if (!pen || !pen->scale || !pen->position || !state_objects.fps) return;
+  const int32_t f = state_objects.fps->frames;
   pen->angle = 0;
   pen->scale->x = 1;
   pen->scale->y = 1;
   pen->position->x = name_x;
   uint32_t colour = 0;
   for (int k = 0; k < 4; k++) {
-    colour = static_cast<uint32_t>(sample_get(demo_shared.hue_palette, wrap_add(f, 192 - 64 * k) % 1536));
+    colour = static_cast<uint32_t>(sample_get(state_objects.hue_palette, wrap_add(f, 192 - 64 * k) % 1536));
     pen->position->y = name_y - (sine_table[wrap_add(wrap_mul(17, f), 96 - 32 * k) & (sine_mask >> 1)] >> 10);
     pen->character = static_cast<unsigned char>(name_text[k]);
     lfont_set_char_colour(pen, colour);
@@ -161,24 +161,20 @@ void part_d_draw_name() {
 }
 
 void part_d_init() {
-  demo_switches.fade_step = static_cast<uint32_t>((rnd() & 0x1F) + 0x20) * 0x010101u;
-  demo_switches.blur_on = 0;
-  demo_switches.glare_on = 0;
-  demo_switches.fade_on = 1;
-  demo_switches.rasters_on = 0;
-  demo_switches.white_on = static_cast<unsigned char>(rnd() & 1);
-  demo_scroller_init();
-  demo_rasters_init();
-  demo_music_restart();
+  state_switches.fade_step = static_cast<uint32_t>((rnd() & 0x1F) + 0x20) * 0x010101u;
+  state_switches.white_on = static_cast<unsigned char>(rnd() & 1);
+  overlay_scroller_init();
+  overlay_rasters_init();
+  soundtrack_restart();
 }
 
 void part_d_exit() {}
 
 void part_d_frame(int) {
-  if (demo_switches.rasters_on) demo_rasters_draw();
+  if (state_switches.rasters_on) overlay_rasters_draw();
   part_d_bubbles();
-  if (demo_switches.scroller_on) demo_scroller_draw();
-  demo_pointer();
-  demo_draw_fps();
+  if (state_switches.scroller_on) overlay_scroller_draw();
+  overlay_pointer();
+  overlay_draw_fps();
   part_d_draw_name();
 }

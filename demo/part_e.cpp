@@ -3,9 +3,9 @@
 #include "core/list.h"
 #include "core/random.h"
 #include "core/sample.h"
-#include "demo/demo.h"
 #include "demo/overlay.h"
 #include "demo/soundtrack.h"
+#include "demo/state.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
 #include "gfx/logofly.h"
@@ -43,9 +43,9 @@ void part_e_init() {
   const int lines = part_e_lines ? part_e_lines->count : 0;
   for (int i = lines - 1; i >= 0; i--) {
     SINELINE* s = line(i);
-    sineline_set_count(s, screen_width / 2);
+    sineline_set_count(s, state_screen_width / 2);
     sineline_randomise(s);
-    const int32_t colour = sample_get(demo_shared.hue_palette, rnd() % 1536);
+    const int32_t colour = sample_get(state_objects.hue_palette, rnd() % 1536);
     if (!s) continue;
     const int x_steps[3] = {5, 11, 17};
     const int y_steps[3] = {7, 13, 19};
@@ -53,41 +53,37 @@ void part_e_init() {
       s->point_step[w].x = x_steps[w];
       s->point_step[w].y = y_steps[w];
     }
-    s->size.x = screen_width;
-    s->size.y = screen_height;
+    s->size.x = state_screen_width;
+    s->size.y = state_screen_height;
     s->colour = static_cast<uint32_t>(colour);
   }
   part_e_active = rnd() % 4 + 1;
   if (!part_e_scratch) {
     part_e_scratch = img_new();
-    img_resize(part_e_scratch, screen_width, screen_height);
+    img_resize(part_e_scratch, state_screen_width, state_screen_height);
     img_mark_canvas(part_e_scratch);
   }
-  demo_switches.fade_step = 0x101010;
-  demo_switches.blur_on = 0;
-  demo_switches.glare_on = 0;
-  demo_switches.fade_on = 0;
-  demo_switches.white_on = static_cast<unsigned char>(rnd() & 1);
-  demo_scroller_init();
-  demo_bars_init();
-  demo_music_restart();
+  state_switches.white_on = static_cast<unsigned char>(rnd() & 1);
+  overlay_scroller_init();
+  overlay_bars_init();
+  soundtrack_restart();
 }
 
 void part_e_frame(int left) {
-  if (demo_switches.rasters_on) demo_rasters_draw();
+  if (state_switches.rasters_on) overlay_rasters_draw();
   for (int i = part_e_active - 1; i >= 0; i--) {
     sineline_step(line(i));
-    sineline_draw_ellipses(line(i), demo_shared.screen);
+    sineline_draw_ellipses(line(i), state_objects.screen);
   }
   // The screen rolls in the part's last eight frames.
   if ((left & 0xF8) == 0) {
     const int dy = (rnd() % 5) * 8 - 16;
     const int dx = (rnd() % 5) * 8 - 16;
-    imgfx_roll(demo_shared.screen, part_e_scratch, dx, dy);
+    imgfx_roll(state_objects.screen, part_e_scratch, dx, dy);
   }
-  if (demo_switches.scroller_on) demo_scroller_draw();
-  demo_pointer();
-  demo_draw_fps();
-  logofly_draw(demo_shared.logo);
-  logofly_step(demo_shared.logo);
+  if (state_switches.scroller_on) overlay_scroller_draw();
+  overlay_pointer();
+  overlay_draw_fps();
+  logofly_draw(state_objects.logo);
+  logofly_step(state_objects.logo);
 }

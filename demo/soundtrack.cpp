@@ -9,7 +9,7 @@
 #include "core/random.h"
 #include "core/sample.h"
 #include "demo/bank.h"
-#include "demo/demo.h"
+#include "demo/state.h"
 #include "platform/windpy.h"
 #include "platform/winsnd.h"
 
@@ -28,39 +28,39 @@ void show_pattern(SAMPLE* p) {
   }
   samdraw_draw(shown_draw);
   samdraw_draw_peaks(shown_draw);
-  windpy_show(demo_shared.display, demo_shared.screen);
+  windpy_show(state_objects.display, state_objects.screen);
 }
 
 }  // namespace
 
-void demo_build_soundtrack() {
-  demo_shared.music = music_new();
-  if (demo_shared.music) demo_shared.music->period = 1;
+void soundtrack_build() {
+  state_objects.music = music_new();
+  if (state_objects.music) state_objects.music->period = 1;
   shown_sam = sam_new();
   shown_draw = samdraw_new();
   if (shown_draw) {
-    shown_draw->target = demo_shared.screen;
+    shown_draw->target = state_objects.screen;
     shown_draw->background = 0x000080;
     shown_draw->wave = 0xFFFFFF;
     shown_draw->marker = 0xF00000;
   }
-  bank_compose(demo_shared.music, show_pattern);
+  bank_compose(state_objects.music, show_pattern);
 
   // The display's helpers are not used again; the bank keeps the patterns.
   samdraw_free(&shown_draw);
   if (shown_sam) shown_sam->sample = nullptr;
   sam_free(&shown_sam);
 
-  demo_music_restart();
+  soundtrack_restart();
 }
 
-void demo_music_restart() {
-  MUSIC* music = demo_shared.music;
-  WINSND* playback = demo_shared.playback;
-  if (demo_switches.muted || !music) return;
+void soundtrack_restart() {
+  MUSIC* music = state_objects.music;
+  WINSND* playback = state_objects.playback;
+  if (state_switches.muted || !music) return;
   music_step(music);
   for (int i = 0; i < 4; i++) {
-    demo_music_vary();
+    soundtrack_vary();
     sample_add(music->output, music->variation);
   }
   sample_div(music->output, 4);
@@ -70,9 +70,9 @@ void demo_music_restart() {
   }
 }
 
-void demo_music_vary() {
-  MUSIC* music = demo_shared.music;
-  if (!music || !demo_shared.playback || demo_switches.muted) return;
+void soundtrack_vary() {
+  MUSIC* music = state_objects.music;
+  if (!music || !state_objects.playback || state_switches.muted) return;
   // A period of 0 would divide by zero; it makes no variations.
   if (music->period == 0 || music->step % music->period != 0) return;
   switch (rnd() % 8) {

@@ -3,8 +3,8 @@
 #pragma once
 
 // Builds the pattern bank (showing each pattern's waveform) and starts the first loop.
-void demo_build_soundtrack();
+void soundtrack_build();
 // Mixes four new variations into the output second and plays it (nothing while muted).
-void demo_music_restart();
+void soundtrack_restart();
 // One random variation of the bank into the music record's work buffer.
-void demo_music_vary();
+void soundtrack_vary();

@@ -59,10 +59,10 @@ constexpr long long max_frame = 1000000000;
 constexpr long long max_mouse = 100000;
 
 void list_parts() {
-  std::printf("startup %d %d\n", demo_startup_span.first, demo_startup_span.count);
-  for (int i = 0; i < demo_part_count; i++) {
-    const DEMO_SPAN span = demo_part_span(i);
-    std::printf("%s %d %d\n", demo_parts[i].name, span.first, span.count);
+  std::printf("startup %d %d\n", parts_startup_span.first, parts_startup_span.count);
+  for (int i = 0; i < parts_count; i++) {
+    const PARTS_SPAN span = parts_span(i);
+    std::printf("%s %d %d\n", parts_table[i].name, span.first, span.count);
   }
 }
 
@@ -158,7 +158,7 @@ int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
                               a == "--video-quality" || a == "--frame-format")) {
       return capture_options_refuse(a + " needs a value");
     } else if (a == "--from") {
-      options->from = demo_part_frame(value().c_str());
+      options->from = parts_named_frame(value().c_str());
       if (!options->from)
         return capture_options_refuse("--from needs a frame number from 1 to " + std::to_string(max_frame) +
                                       ", or a part A to E with its cycle's number for a later cycle (B2, C3, ...)");
@@ -237,7 +237,7 @@ int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
   if (options->video_quality == VIDEO_QUALITY::compatible && options->video_scale % 2)
     return capture_options_refuse("--video-quality compatible needs an even --video-scale (2, 4, 6 or 8)");
   const std::string from = " is before --from " + std::to_string(options->from);
-  if (!options->frames) options->frames = demo_cycle_end(options->from);
+  if (!options->frames) options->frames = parts_cycle_end(options->from);
   if (options->frames < options->from)
     return capture_options_refuse("--frames " + std::to_string(options->frames) + from +
                                   ": the capture would end before it begins");

@@ -689,7 +689,7 @@ int parse(int argc, char** argv) {
       else
         return bad_usage("--renderer needs auto, software or accelerated");
     } else if (a == "--start") {
-      first_frame = i + 1 < argc ? demo_part_frame(argv[++i]) : 0;
+      first_frame = i + 1 < argc ? parts_named_frame(argv[++i]) : 0;
       if (!first_frame)
         return bad_usage(
             "--start needs a frame number from 1, or a part A to E with its cycle's number for a later "

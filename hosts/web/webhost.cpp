@@ -10,6 +10,7 @@
 
 #include "demo/demo.h"
 #include "demo/parts.h"
+#include "demo/state.h"
 #include "platform/fps.h"
 #include "platform/winmain.h"
 #include "winapi/forward.h"
@@ -78,8 +79,8 @@ void let_page_run() {
 
 // The switches as the page's controls list them: bit 0 key 1, then 4, 5, 6, 8, B, G, F, W, O, P.
 int switches() {
-  const DEMO_SWITCHES& d = demo_switches;
-  const FPS* fps = demo_shared.fps;
+  const STATE_SWITCHES& d = state_switches;
+  const FPS* fps = state_objects.fps;
   const bool slow = fps && fps->target == 25, fast = fps && fps->target == 50;
   const unsigned char on[] = {d.scroller_on, d.rasters_on, slow,       fast,    d.fps_shown, d.blur_on,
                               d.glare_on,    d.fade_on,    d.white_on, d.muted, d.paused};
@@ -178,7 +179,7 @@ int asked_frame() {
   page_fragment(fragment, sizeof fragment);
   if (!fragment[0]) return 1;
   const char* text = std::strncmp(fragment, "frame=", 6) == 0 ? fragment + 6 : fragment;
-  const int frame = demo_part_frame(text);
+  const int frame = parts_named_frame(text);
   page_jumping(frame);
   return std::max(frame, 1);
 }
@@ -186,10 +187,10 @@ int asked_frame() {
 }  // namespace
 
 int main() {
-  page_part(0, demo_startup_span.first, demo_startup_span.count);
-  for (int i = 0; i < demo_part_count; i++) {
-    const DEMO_SPAN span = demo_part_span(i);
-    page_part(demo_parts[i].name[0], span.first, span.count);
+  page_part(0, parts_startup_span.first, parts_startup_span.count);
+  for (int i = 0; i < parts_count; i++) {
+    const PARTS_SPAN span = parts_span(i);
+    page_part(parts_table[i].name[0], span.first, span.count);
   }
   winapi_start(forward_wrap(&web_host));
   last_yield = emscripten_get_now();

@@ -1,12 +1,14 @@
 // Start-up and the part cycle in this process, on the headless back end, and the reset that
 // lets a second run start as the first.
 #include "demo/demo.h"
+#include "demo/state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "demo/frame.h"
 #include "demo/part_b.h"
 #include "demo/part_d.h"
 #include "demo/part_e.h"
@@ -45,7 +47,7 @@ struct Played {
 Played run_demo() {
   shown.clear();
   headless_start(&listener);
-  const int end = demo_cycle_frames() + demo_fade_frames + 20;
+  const int end = parts_cycle_frames() + frame_fade_frames + 20;
   headless_key_after(end - 60, '8');
   headless_key_after(end - 50, 'B');
   headless_key_after(end - 40, 'O');
@@ -60,7 +62,7 @@ Played run_demo() {
     run.sounds.push_back(s.image);
   }
   // The frame after `end` takes the ESC and fades out.
-  EXPECT_EQ(static_cast<int>(run.frames.size()), end + 1 + demo_fade_frames);
+  EXPECT_EQ(static_cast<int>(run.frames.size()), end + 1 + frame_fade_frames);
   return run;
 }
 
@@ -86,15 +88,15 @@ TEST(DemoReset, SwitchesReturnToTheirInitialValuesAndObjectsAreForgotten) {
   headless_start();
   winmain_register(nullptr);
   demo_startup();
-  for (const DEMO_PART& part : demo_parts) {
+  for (const PARTS_ENTRY& part : parts_table) {
     part.start();
     if (part.end) part.end();
   }
   part_d_bubbles();
-  demo_switches = {3, 0, 0, 1, 1, 1, 0, 1, 0x123456, 0xFFFFFF, 1, 1};
+  state_switches = {3, 0, 0, 1, 1, 1, 0, 1, 0x123456, 0xFFFFFF, 1, 1};
   demo_reset();
 
-  const DEMO_SWITCHES& s = demo_switches;
+  const STATE_SWITCHES& s = state_switches;
   EXPECT_EQ(s.control, 0);
   EXPECT_EQ(s.scroller_on, 1);
   EXPECT_EQ(s.rasters_on, 1);
@@ -104,7 +106,7 @@ TEST(DemoReset, SwitchesReturnToTheirInitialValuesAndObjectsAreForgotten) {
   EXPECT_EQ(s.fade_step, 0x010101u);
   EXPECT_EQ(s.clear_colour, 0u);
 
-  const DEMO_SHARED& o = demo_shared;
+  const STATE_OBJECTS& o = state_objects;
   const void* objects[] = {o.screen,
                            o.work_a,
                            o.work_b,
@@ -167,7 +169,7 @@ Timed run_from_clock(uint64_t start) {
 TEST(DemoClock, FramesAndTheirTimesGoOnAcrossTheTickCountWrap) {
   constexpr uint64_t wrap = 1ull << 32;
   const Timed plain = run_from_clock(0);
-  ASSERT_EQ(plain.frames.size(), 701u + demo_fade_frames);
+  ASSERT_EQ(plain.frames.size(), 701u + frame_fade_frames);
   // The wrap at the first pause of the start-up, inside it, and in the frame loop.
   for (const uint64_t before : {uint64_t{1}, uint64_t{3000}, plain.ms[600] - 5}) {
     const Timed wrapped = run_from_clock(wrap - before);

@@ -6,8 +6,9 @@
 #include "core/random.h"
 #include "core/sample.h"
 #include "core/sine.h"
-#include "demo/demo.h"
 #include "demo/overlay.h"
+#include "demo/parts.h"
+#include "demo/state.h"
 #include "gfx/img.h"
 #include "gfx/lfont.h"
 #include "gfx/obj2d.h"
@@ -24,7 +25,7 @@ namespace {
 class PartATrail : public ::testing::Test {
  protected:
   void SetUp() override {
-    demo_shared.fps = fps_new();
+    state_objects.fps = fps_new();
     icon = obj2d_new();
     SEG2D* dot = seg2d_new();
     dot->a->x = dot->a->y = dot->b->x = dot->b->y = 0;
@@ -49,7 +50,7 @@ class PartATrail : public ::testing::Test {
     part_a_trail_icon = nullptr;
   }
   static int lit_pixels() { return PartScreen::lit_pixels(); }
-  uint32_t copy_pixel(int i) const { return img_get_pixel(demo_shared.screen, 8 + 5 * (i % 32), 8 + 5 * (i / 32)); }
+  uint32_t copy_pixel(int i) const { return img_get_pixel(state_objects.screen, 8 + 5 * (i % 32), 8 + 5 * (i / 32)); }
   PartScreen fixture{0x100000};
   OBJ2D* icon = nullptr;
 };
@@ -68,8 +69,8 @@ TEST_F(PartATrail, CopiesSwellWithTheSineOfTheFrameCounter) {
       {33554432, 12},  // (f + i) * 64 no longer fits in 32 bits; the colours go on cycling
   };
   for (const auto& c : cases) {
-    img_clear(demo_shared.screen, 0);
-    demo_shared.fps->frames = c.frames;
+    img_clear(state_objects.screen, 0);
+    state_objects.fps->frames = c.frames;
     part_a_trail();
     EXPECT_EQ(lit_pixels(), c.copies) << "frame " << c.frames;
     EXPECT_EQ(copy_pixel(0), 0u) << "point 0 is never used";
@@ -87,12 +88,12 @@ TEST_F(PartATrail, CopiesAreScaledBySizeOver32AndTurnedAboutTheIconOrigin) {
   obj2d_free(&part_a_trail_clone);
   part_a_trail_clone = obj2d_clone(icon);
   part_a_size_path->points[2] = 63;
-  demo_shared.fps->frames = 271;  // 2f mod 1023 = 542: one copy
-  img_clear(demo_shared.screen, 0);
+  state_objects.fps->frames = 271;  // 2f mod 1023 = 542: one copy
+  img_clear(state_objects.screen, 0);
   part_a_trail();
-  for (int y = 8; y <= 39; y++) EXPECT_NE(img_get_pixel(demo_shared.screen, 13, y), 0u) << y;
-  EXPECT_EQ(img_get_pixel(demo_shared.screen, 13, 40), 0u);
-  EXPECT_EQ(img_get_pixel(demo_shared.screen, 14, 8), 0u);
+  for (int y = 8; y <= 39; y++) EXPECT_NE(img_get_pixel(state_objects.screen, 13, y), 0u) << y;
+  EXPECT_EQ(img_get_pixel(state_objects.screen, 13, 40), 0u);
+  EXPECT_EQ(img_get_pixel(state_objects.screen, 14, 8), 0u);
   EXPECT_EQ(lit_pixels(), 32);
 }
 
@@ -101,16 +102,16 @@ TEST_F(PartATrail, CopiesAreScaledBySizeOver32AndTurnedAboutTheIconOrigin) {
 class PartAPen : public ::testing::Test {
  protected:
   void SetUp() override {
-    demo_shared.icon_pen = lfont_new();
-    demo_shared.icon_pen->glyphs = list_new();
+    state_objects.icon_pen = lfont_new();
+    state_objects.icon_pen->glyphs = list_new();
     for (int i = 0; i < icons; i++) {
       OBJ2D* o = obj2d_new();
       SEG2D* dot = seg2d_new();
       dot->b->x = dot->b->y = 0;
       obj2d_add_segment(o, dot);
-      list_push(demo_shared.icon_pen->glyphs, o);
+      list_push(state_objects.icon_pen->glyphs, o);
     }
-    demo_shared.icon_pen->target = demo_shared.screen;
+    state_objects.icon_pen->target = state_objects.screen;
   }
   static constexpr int icons = 7;
   PartScreen fixture;
@@ -118,9 +119,9 @@ class PartAPen : public ::testing::Test {
 
 TEST_F(PartAPen, SwarmDrawsTwoTo33RandomLightIconsInDrawOrder) {
   for (unsigned seed : {1u, 4027u, 99u}) {
-    img_clear(demo_shared.screen, 0);
+    img_clear(state_objects.screen, 0);
     IMG* expected = img_new();
-    img_resize(expected, screen_width, screen_height);
+    img_resize(expected, state_screen_width, state_screen_height);
     random_seed(seed);
     const int copies = (rnd() & 31) + 2;
     int angle = 0, s = 0;
@@ -137,13 +138,13 @@ TEST_F(PartAPen, SwarmDrawsTwoTo33RandomLightIconsInDrawOrder) {
     part_a_swarm_index = 5;
     part_a_swarm();
     EXPECT_EQ(random_raw(), next) << "seed " << seed;
-    EXPECT_EQ(demo_shared.icon_pen->character, 5);
-    EXPECT_EQ(demo_shared.icon_pen->angle, angle);
-    EXPECT_EQ(demo_shared.icon_pen->scale->x, s);
-    EXPECT_EQ(demo_shared.icon_pen->scale->y, s);
+    EXPECT_EQ(state_objects.icon_pen->character, 5);
+    EXPECT_EQ(state_objects.icon_pen->angle, angle);
+    EXPECT_EQ(state_objects.icon_pen->scale->x, s);
+    EXPECT_EQ(state_objects.icon_pen->scale->y, s);
     int wrong = 0;
-    for (int i = 0; i < screen_width * screen_height; i++)
-      wrong += demo_shared.screen->pixels[i] != expected->pixels[i];
+    for (int i = 0; i < state_screen_width * state_screen_height; i++)
+      wrong += state_objects.screen->pixels[i] != expected->pixels[i];
     EXPECT_EQ(wrong, 0) << "seed " << seed << ", " << copies << " copies";
     EXPECT_GT(PartScreen::lit_pixels(), 0);
     img_free(&expected);
@@ -174,8 +175,8 @@ Waves draw_waves() {
 TEST_F(PartAPen, InitTakesItsRandomNumbersInOrder) {
   // The overlays' records exist already, as after the first part: their inits then take
   // only the bar count.
-  demo_rasters_init();
-  demo_bars_init();
+  overlay_rasters_init();
+  overlay_bars_init();
   for (unsigned seed : {3u, 4027u}) {
     random_seed(seed);
     const int speed = 65536 + random_raw() % 1048575;
@@ -191,11 +192,11 @@ TEST_F(PartAPen, InitTakesItsRandomNumbersInOrder) {
     const int next = random_raw();
 
     random_seed(seed);
-    part_a_init();
+    parts_start(parts_table[0]);
     EXPECT_EQ(random_raw(), next) << "seed " << seed;
     ASSERT_NE(part_a_spare_raster, nullptr);
     EXPECT_EQ(part_a_spare_raster->speed, speed);
-    EXPECT_EQ(part_a_spare_raster->count, screen_height);
+    EXPECT_EQ(part_a_spare_raster->count, state_screen_height);
     ASSERT_NE(part_a_position_path, nullptr);
     ASSERT_NE(part_a_size_path, nullptr);
     EXPECT_EQ(part_a_position_path->count, 128);
@@ -213,15 +214,15 @@ TEST_F(PartAPen, InitTakesItsRandomNumbersInOrder) {
       EXPECT_EQ(part_a_size_path->point_step[k].x, size_steps[k]) << k;
       EXPECT_EQ(part_a_size_path->point_step[k].y, size.point_step[k][1]) << k;
     }
-    EXPECT_EQ(part_a_trail_icon, list_get(demo_shared.icon_pen->glyphs, trail));
+    EXPECT_EQ(part_a_trail_icon, list_get(state_objects.icon_pen->glyphs, trail));
     ASSERT_NE(part_a_trail_clone, nullptr);
     EXPECT_NE(part_a_trail_clone, part_a_trail_icon);
     EXPECT_EQ(part_a_swarm_index, swarm);
-    EXPECT_EQ(demo_switches.fade_step, grey * 0x010101u);
-    EXPECT_EQ(demo_switches.white_on, white ? 1 : 0);
-    EXPECT_EQ(demo_switches.fade_on, white ? 0 : 1);
-    EXPECT_EQ(demo_switches.rasters_on, 0);
-    EXPECT_EQ(demo_switches.blur_on | demo_switches.glare_on, 0);
+    EXPECT_EQ(state_switches.fade_step, grey * 0x010101u);
+    EXPECT_EQ(state_switches.white_on, white ? 1 : 0);
+    EXPECT_EQ(state_switches.fade_on, white ? 0 : 1);
+    EXPECT_EQ(state_switches.rasters_on, 0);
+    EXPECT_EQ(state_switches.blur_on | state_switches.glare_on, 0);
 
     part_a_exit();
     EXPECT_EQ(part_a_spare_raster, nullptr);

@@ -5,7 +5,8 @@
 #include "core/random.h"
 #include "core/sample.h"
 #include "core/sine.h"
-#include "demo/demo.h"
+#include "demo/parts.h"
+#include "demo/state.h"
 #include "gfx/img.h"
 #include "gfx/imgfx.h"
 #include "part_fixture.h"
@@ -21,7 +22,7 @@ class PartB : public ::testing::Test {
  protected:
   void SetUp() override {
     part_b_trail = img_new();
-    img_resize(part_b_trail, screen_width, screen_height);
+    img_resize(part_b_trail, state_screen_width, state_screen_height);
     part_b_strands = sample_new();
     sample_resize(part_b_strands, part_b_strand_slots * part_b_strand_size);
     part_b_strands_in_use = 0;
@@ -39,20 +40,21 @@ class PartB : public ::testing::Test {
     sample_set(part_b_strands, b + part_b_colour_2, s.colour_2);
     sample_set(part_b_strands, b + part_b_base_2, s.base_2);
   }
-  uint32_t column(int y) const { return img_get_pixel(part_b_trail, screen_width - 1, y); }
+  uint32_t column(int y) const { return img_get_pixel(part_b_trail, state_screen_width - 1, y); }
   PartScreen fixture;
 };
 
 TEST_F(PartB, TrailMovesAsEightOneColumnShifts) {
   uint32_t seed = 99;
-  for (int i = 0; i < screen_width * screen_height; i++) part_b_trail->pixels[i] = (seed = seed * 69069u + 1u) >> 8;
+  for (int i = 0; i < state_screen_width * state_screen_height; i++)
+    part_b_trail->pixels[i] = (seed = seed * 69069u + 1u) >> 8;
   IMG* expected = img_new();
-  img_resize(expected, screen_width, screen_height);
+  img_resize(expected, state_screen_width, state_screen_height);
   img_copy(part_b_trail, expected);
   for (int i = 0; i < 8; i++) imgfx_shift(expected, 1, 0);
   part_b_shift_trail();
-  for (int i = 0; i < screen_width * screen_height; i++)
-    ASSERT_EQ(part_b_trail->pixels[i], expected->pixels[i]) << i % screen_width << "," << i / screen_width;
+  for (int i = 0; i < state_screen_width * state_screen_height; i++)
+    ASSERT_EQ(part_b_trail->pixels[i], expected->pixels[i]) << i % state_screen_width << "," << i / state_screen_width;
   img_free(&expected);
 }
 
@@ -64,7 +66,7 @@ TEST_F(PartB, PlainColumnDrawsStrandsBetweenSineRowsOverTheBackground) {
   set_strand(1, {0, 0, 0, 0x00FF00, 120, 0, 0, 0, 0x00FF00, 120});
   part_b_strands_in_use = 2;
   for (unsigned char white : {0, 1}) {
-    demo_switches.white_on = white;
+    state_switches.white_on = white;
     img_clear(part_b_trail, 0x123456);
     part_b_draw_column();
     const uint32_t background = white ? 0xFFFFFFu : 0u;
@@ -74,7 +76,7 @@ TEST_F(PartB, PlainColumnDrawsStrandsBetweenSineRowsOverTheBackground) {
     EXPECT_EQ(column(131), 0xFF0000u);
     EXPECT_EQ(column(132), background);
     EXPECT_EQ(column(120), 0x00FF00u);
-    EXPECT_EQ(img_get_pixel(part_b_trail, screen_width - 2, 100), 0x123456u);  // only the last column
+    EXPECT_EQ(img_get_pixel(part_b_trail, state_screen_width - 2, 100), 0x123456u);  // only the last column
   }
 }
 
@@ -97,7 +99,7 @@ TEST_F(PartB, AdditiveColumnAddsQuarterColoursAndSaturates) {
     // A plain colour is cut to a quarter per channel before it is added.
     set_strand(strands, {0, 0, 0, 0x80C0FF, 60, 0, 0, 0, 0x80C0FF, 60});
     part_b_strands_in_use = strands + 1;
-    demo_switches.white_on = 1;  // additive columns are black whatever the background switch says
+    state_switches.white_on = 1;  // additive columns are black whatever the background switch says
     part_b_draw_column_add();
     const uint32_t expected[] = {0, 0x3F3F3F, 0, 0, 0xFCFCFC, 0xFFFFFF};
     EXPECT_EQ(column(50), expected[strands]) << strands << " strands";
@@ -142,24 +144,24 @@ TEST_F(PartB, StrandsInitFillsTheLastStrandFirstInSlotOrder) {
 }
 
 TEST_F(PartB, PictureIsSkippedOnceThenBouncesCentred) {
-  demo_shared.logo_picture = img_new();
-  img_resize(demo_shared.logo_picture, 128, 64);
-  img_clear(demo_shared.logo_picture, 0xABCDEF);
+  state_objects.logo_picture = img_new();
+  img_resize(state_objects.logo_picture, 128, 64);
+  img_clear(state_objects.logo_picture, 0xABCDEF);
   part_b_picture_seen = nullptr;
 
   part_b_picture_phase = 256;
   part_b_draw_picture();
-  EXPECT_EQ(img_get_pixel(demo_shared.screen, 100, 100), 0u);
+  EXPECT_EQ(img_get_pixel(state_objects.screen, 100, 100), 0u);
   part_b_draw_picture();
   // Top row at (256 - 64) / 2 + (32766 * 128) >> 16 = 96 + 63.
-  EXPECT_EQ(demo_shared.logo_picture->x, 64);
-  EXPECT_EQ(demo_shared.logo_picture->y, 159);
-  EXPECT_EQ(img_get_pixel(demo_shared.screen, 64, 159), 0xABCDEFu);
-  EXPECT_EQ(img_get_pixel(demo_shared.screen, 63, 159), 0u);
-  EXPECT_EQ(img_get_pixel(demo_shared.screen, 64, 158), 0u);
+  EXPECT_EQ(state_objects.logo_picture->x, 64);
+  EXPECT_EQ(state_objects.logo_picture->y, 159);
+  EXPECT_EQ(img_get_pixel(state_objects.screen, 64, 159), 0xABCDEFu);
+  EXPECT_EQ(img_get_pixel(state_objects.screen, 63, 159), 0u);
+  EXPECT_EQ(img_get_pixel(state_objects.screen, 64, 158), 0u);
   part_b_picture_phase = 768;
   part_b_draw_picture();
-  EXPECT_EQ(demo_shared.logo_picture->y, 32);
+  EXPECT_EQ(state_objects.logo_picture->y, 32);
 }
 
 TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
@@ -168,14 +170,16 @@ TEST(PartBInit, TrailImageCarriesOverWhileStrandsAreRebuilt) {
   const uint32_t expected_grey = (rnd() & 0x3F) + 0x40;
   const int32_t last_strand_phase = rnd() & 1023;  // the strands follow the fade step
   random_seed(4027);
-  part_b_init();
+  state_switches.blur_on = state_switches.glare_on = 1;
+  parts_start(parts_table[1]);
   ASSERT_NE(part_b_trail, nullptr);
-  EXPECT_EQ(part_b_trail->width, screen_width);
-  EXPECT_EQ(part_b_trail->height, screen_height);
+  EXPECT_EQ(part_b_trail->width, state_screen_width);
+  EXPECT_EQ(part_b_trail->height, state_screen_height);
   EXPECT_EQ(img_get_pixel(part_b_trail, 10, 10), 0u);  // created black
-  EXPECT_TRUE(demo_switches.white_on);
-  EXPECT_FALSE(demo_switches.fade_on);
-  EXPECT_EQ(demo_switches.fade_step, expected_grey * 0x010101u);
+  EXPECT_TRUE(state_switches.white_on);
+  EXPECT_FALSE(state_switches.fade_on);
+  EXPECT_EQ(state_switches.blur_on | state_switches.glare_on, 0);
+  EXPECT_EQ(state_switches.fade_step, expected_grey * 0x010101u);
   EXPECT_EQ(sample_get(part_b_strands, 63 * part_b_strand_size + part_b_phase_1), last_strand_phase);
 
   IMG* trail = part_b_trail;

@@ -5,8 +5,9 @@
 #include "core/random.h"
 #include "core/sample.h"
 #include "core/sine.h"
-#include "demo/demo.h"
 #include "demo/overlay.h"
+#include "demo/parts.h"
+#include "demo/state.h"
 #include "gfx/font.h"
 #include "gfx/img.h"
 #include "gfx/logofly.h"
@@ -53,9 +54,9 @@ TEST_F(PartC, PaletteLookupWrapsAnyInteger) {
 
 TEST_F(PartC, CurtainColumnsFollowTheWavesAndTheWavesDrift) {
   part_c_top = sample_new();
-  sample_resize(part_c_top, screen_width);
+  sample_resize(part_c_top, state_screen_width);
   part_c_bottom = sample_new();
-  sample_resize(part_c_bottom, screen_width);
+  sample_resize(part_c_bottom, state_screen_width);
   // Wave 1 turns a quarter per column; waves 2 to 4 stand still at phase 0.
   part_c_curtain_waves[0] = {0, 5, 256};
   part_c_curtain_waves[1] = {0, 0, 0};
@@ -67,11 +68,11 @@ TEST_F(PartC, CurtainColumnsFollowTheWavesAndTheWavesDrift) {
   for (int x = 0; x < 4; x++) {
     EXPECT_EQ(static_cast<uint32_t>(sample_get(part_c_top, x)), top[x]) << x;
     EXPECT_EQ(sample_get(part_c_bottom, x), 384) << x;
-    EXPECT_EQ(img_get_pixel(demo_shared.screen, x, 0), top[x]) << x;
+    EXPECT_EQ(img_get_pixel(state_objects.screen, x, 0), top[x]) << x;
   }
   // Columns whose two ends agree are one colour from top to bottom.
-  EXPECT_EQ(img_get_pixel(demo_shared.screen, 2, 255), 384u);
-  EXPECT_EQ(img_get_pixel(demo_shared.screen, 4, 128), 384u);
+  EXPECT_EQ(img_get_pixel(state_objects.screen, 2, 255), 384u);
+  EXPECT_EQ(img_get_pixel(state_objects.screen, 4, 128), 384u);
   EXPECT_EQ(part_c_curtain_waves[0].phase, 5);
   EXPECT_EQ(part_c_curtain_waves[2].phase, 1021);
   sample_free(&part_c_top);
@@ -105,43 +106,45 @@ TEST_F(PartCLetters, BandsAndFillGiveLightRowsOfTheCanvas) {
 
 TEST_F(PartCLetters, LettersStandInQuartersAndBounceOneAfterAnother) {
   for (int k = 0; k < 4; k++) {
-    demo_shared.letter_images[k] = img_new();
-    img_resize(demo_shared.letter_images[k], 64, 128);
-    img_set_pixel(demo_shared.letter_images[k], 0, 0, 0xFFFFFF);  // one pixel of letter
+    state_objects.letter_images[k] = img_new();
+    img_resize(state_objects.letter_images[k], 64, 128);
+    img_set_pixel(state_objects.letter_images[k], 0, 0, 0xFFFFFF);  // one pixel of letter
   }
   part_c_bounce_phase = 0;
   part_c_letters();
   for (int k = 0; k < 4; k++) {
     const int x = 64 * k;
     const int y = 64 - ((sine_table[(-80 * k) & 511] * 128) >> 16);
-    EXPECT_NE(img_get_pixel(demo_shared.screen, x, y), 0u) << k;
-    EXPECT_EQ(img_get_pixel(demo_shared.screen, x + 1, y), 0u) << k;  // outside the letter: transparent
-    EXPECT_EQ(img_get_pixel(demo_shared.screen, x, y + 1), 0u) << k;
+    EXPECT_NE(img_get_pixel(state_objects.screen, x, y), 0u) << k;
+    EXPECT_EQ(img_get_pixel(state_objects.screen, x + 1, y), 0u) << k;  // outside the letter: transparent
+    EXPECT_EQ(img_get_pixel(state_objects.screen, x, y + 1), 0u) << k;
   }
-  EXPECT_EQ(img_get_pixel(demo_shared.screen, 0, 64), 0xD0C0E0u);  // letter 0 rests; bands empty here
-  EXPECT_EQ(part_c_canvas->x, 0);                                  // letter 0 is drawn last
+  EXPECT_EQ(img_get_pixel(state_objects.screen, 0, 64), 0xD0C0E0u);  // letter 0 rests; bands empty here
+  EXPECT_EQ(part_c_canvas->x, 0);                                    // letter 0 is drawn last
 }
 
 TEST_F(PartC, InitTintsTheFontSheetAndExitTakesTheTintOffAgain) {
-  demo_shared.bitmap_pen = font_new();
-  demo_shared.bitmap_pen->picture = img_new();
-  img_resize(demo_shared.bitmap_pen->picture, 3, 1);
-  uint32_t* sheet = demo_shared.bitmap_pen->picture->pixels;
+  state_objects.bitmap_pen = font_new();
+  state_objects.bitmap_pen->picture = img_new();
+  img_resize(state_objects.bitmap_pen->picture, 3, 1);
+  uint32_t* sheet = state_objects.bitmap_pen->picture->pixels;
   sheet[0] = 0xCCCCCC;
   sheet[1] = 0xFFFFFF;
   sheet[2] = 0;
-  demo_shared.logo = logofly_new();
+  state_objects.logo = logofly_new();
 
-  part_c_init();
+  state_switches.blur_on = state_switches.glare_on = 1;
+  parts_start(parts_table[2]);
   EXPECT_EQ(sheet[0], 0x9CACFCu);  // (156, 172, 252)
   EXPECT_EQ(sheet[1], 0xCFDFFFu);
   EXPECT_EQ(sheet[2], 0u);  // black stays transparent
-  EXPECT_EQ(demo_shared.logo->x, 192);
-  EXPECT_EQ(demo_shared.logo->y, 240);
-  EXPECT_EQ(demo_shared.logo->phase_speed, 20);
-  EXPECT_EQ(demo_shared.logo->spacing, 100);
-  EXPECT_EQ(demo_shared.logo->amplitude, 32);
-  EXPECT_FALSE(demo_switches.fade_on);
+  EXPECT_EQ(state_objects.logo->x, 192);
+  EXPECT_EQ(state_objects.logo->y, 240);
+  EXPECT_EQ(state_objects.logo->phase_speed, 20);
+  EXPECT_EQ(state_objects.logo->spacing, 100);
+  EXPECT_EQ(state_objects.logo->amplitude, 32);
+  EXPECT_FALSE(state_switches.fade_on);
+  EXPECT_EQ(state_switches.blur_on | state_switches.glare_on, 0);
   ASSERT_NE(part_c_canvas, nullptr);
   EXPECT_EQ(part_c_canvas->width, 64);
   EXPECT_EQ(part_c_canvas->height, 128);
@@ -160,7 +163,7 @@ TEST_F(PartC, InitTintsTheFontSheetAndExitTakesTheTintOffAgain) {
 }
 
 TEST_F(PartC, InitDrawsTheBandWavesBeforeTheCurtainWaves) {
-  demo_rasters_init();  // the background raster exists already, as after the first part
+  overlay_rasters_init();  // the background raster exists already, as after the first part
   const struct {
     int frame_mod, step_mod;
   } band[4] = {{24, 6}, {20, 8}, {16, 10}, {32, 12}}, curtain[4] = {{32, 8}, {32, 10}, {32, 12}, {32, 12}};
@@ -182,7 +185,7 @@ TEST_F(PartC, InitDrawsTheBandWavesBeforeTheCurtainWaves) {
   random_seed(4027);
   part_c_init();
   EXPECT_EQ(random_raw(), next);
-  EXPECT_EQ(demo_switches.fade_step, grey * 0x010101u);
+  EXPECT_EQ(state_switches.fade_step, grey * 0x010101u);
   ASSERT_NE(part_c_band_raster, nullptr);
   EXPECT_EQ(part_c_band_raster->speed, speed);
   EXPECT_EQ(part_c_band_raster->count, 128);
@@ -194,7 +197,7 @@ TEST_F(PartC, InitDrawsTheBandWavesBeforeTheCurtainWaves) {
     EXPECT_EQ(part_c_curtain_waves[k].frame_step, waves[k].frame_step) << k;
     EXPECT_EQ(part_c_curtain_waves[k].step, waves[k].step) << k;
   }
-  EXPECT_EQ(part_c_top->count, screen_width);
+  EXPECT_EQ(part_c_top->count, state_screen_width);
   EXPECT_EQ(part_c_band_a->count, 128);
   part_c_exit();
 }

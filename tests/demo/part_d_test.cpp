@@ -7,12 +7,13 @@
 #include "core/list.h"
 #include "core/random.h"
 #include "core/sine.h"
-#include "demo/demo.h"
+#include "demo/parts.h"
+#include "demo/state.h"
 #include "gfx/circle.h"
+#include "gfx/img.h"
 #include "gfx/lfont.h"
 #include "gfx/obj2d.h"
 #include "gfx/seg2d.h"
-#include "gfx/img.h"
 #include "gfx/vec2d.h"
 #include "platform/fps.h"
 #include "part_fixture.h"
@@ -95,15 +96,15 @@ TEST_F(PartD, BubbleIsARingWithAHighlightUpLeft) {
   const uint32_t colour = 0x102030;
   const uint32_t light = colour + 0x808080;
   for (uint32_t clear : {0u, 0xFFFFFFu}) {
-    demo_switches.clear_colour = clear;
+    state_switches.clear_colour = clear;
     const uint32_t ring = clear ? light : colour;  // after a white clear the ring is light too
     for (const auto& c : cases) {
-      img_clear(demo_shared.screen, 0);
+      img_clear(state_objects.screen, 0);
       CIRCLE* bubble = make(c.x, c.y, c.r, colour);
       part_d_draw_bubble(bubble);
-      EXPECT_EQ(img_get_pixel(demo_shared.screen, c.ring.x, c.ring.y), ring) << c.r;
-      for (const Pixel& p : c.lit) EXPECT_EQ(img_get_pixel(demo_shared.screen, p.x, p.y), light) << c.r;
-      for (const Pixel& p : c.dark) EXPECT_EQ(img_get_pixel(demo_shared.screen, p.x, p.y), 0u) << c.r;
+      EXPECT_EQ(img_get_pixel(state_objects.screen, c.ring.x, c.ring.y), ring) << c.r;
+      for (const Pixel& p : c.lit) EXPECT_EQ(img_get_pixel(state_objects.screen, p.x, p.y), light) << c.r;
+      for (const Pixel& p : c.dark) EXPECT_EQ(img_get_pixel(state_objects.screen, p.x, p.y), 0u) << c.r;
       EXPECT_EQ(bubble->centre->x, c.x);  // the bubble itself is unchanged
       EXPECT_EQ(bubble->radius, c.r);
       circle_free(&bubble);
@@ -171,20 +172,20 @@ TEST_F(PartD, SpawnDrawsXYAndColourForEveryAttemptKeptOrNot) {
 }
 
 TEST_F(PartD, FrameDrawsTheBubblesItHadThenSpawnsAndGrowsEveryOne) {
-  demo_switches.clear_colour = 0;
+  state_switches.clear_colour = 0;
   CIRCLE* old = add(100, 100, 4);
-  img_clear(demo_shared.screen, 0);
+  img_clear(state_objects.screen, 0);
   part_d_draw_bubble(old);
   IMG* expected = img_new();
-  img_resize(expected, screen_width, screen_height);
-  img_copy(demo_shared.screen, expected);
+  img_resize(expected, state_screen_width, state_screen_height);
+  img_copy(state_objects.screen, expected);
 
-  img_clear(demo_shared.screen, 0);
+  img_clear(state_objects.screen, 0);
   random_seed(9);
   part_d_bubbles();
   // Only the old bubble, at its old radius, is on the screen; the new ones are not drawn yet.
-  for (int i = 0; i < screen_width * screen_height; i++)
-    ASSERT_EQ(demo_shared.screen->pixels[i], expected->pixels[i]) << i;
+  for (int i = 0; i < state_screen_width * state_screen_height; i++)
+    ASSERT_EQ(state_objects.screen->pixels[i], expected->pixels[i]) << i;
   ASSERT_GT(part_d_bubble_list->count, 1);
   for (int n = 0; n < part_d_bubble_list->count; n++) {
     const CIRCLE* b = static_cast<const CIRCLE*>(list_get(part_d_bubble_list, n));
@@ -200,16 +201,16 @@ TEST(PartDInit, FadeGreyThenBackgroundFromTwoRndDraws) {
     const int grey = rnd();
     const int white = rnd();
     random_seed(seed);
-    demo_switches.blur_on = demo_switches.glare_on = 1;
-    demo_switches.fade_on = 0;
-    demo_switches.rasters_on = 1;
-    part_d_init();
-    EXPECT_EQ(demo_switches.fade_step, static_cast<uint32_t>((grey & 0x1F) + 0x20) * 0x010101u) << seed;
-    EXPECT_EQ(demo_switches.white_on, white & 1) << seed;
-    EXPECT_FALSE(demo_switches.blur_on);
-    EXPECT_FALSE(demo_switches.glare_on);
-    EXPECT_TRUE(demo_switches.fade_on);
-    EXPECT_FALSE(demo_switches.rasters_on);
+    state_switches.blur_on = state_switches.glare_on = 1;
+    state_switches.fade_on = 0;
+    state_switches.rasters_on = 1;
+    parts_start(parts_table[3]);
+    EXPECT_EQ(state_switches.fade_step, static_cast<uint32_t>((grey & 0x1F) + 0x20) * 0x010101u) << seed;
+    EXPECT_EQ(state_switches.white_on, white & 1) << seed;
+    EXPECT_FALSE(state_switches.blur_on);
+    EXPECT_FALSE(state_switches.glare_on);
+    EXPECT_TRUE(state_switches.fade_on);
+    EXPECT_FALSE(state_switches.rasters_on);
   }
 }
 
@@ -227,18 +228,18 @@ TEST(PartDName, LettersHopOnTheHalfSineAndCycleThroughThePalette) {
     }
     list_push(glyphs, glyph);
   }
-  demo_shared.wire_pen = lfont_new();
-  demo_shared.wire_pen->glyphs = glyphs;
-  demo_shared.wire_pen->target = demo_shared.screen;
-  demo_shared.wire_pen->angle = 100;  // set back to upright by the part
-  demo_shared.fps = fps_new();
+  state_objects.wire_pen = lfont_new();
+  state_objects.wire_pen->glyphs = glyphs;
+  state_objects.wire_pen->target = state_objects.screen;
+  state_objects.wire_pen->angle = 100;  // set back to upright by the part
+  state_objects.fps = fps_new();
   for (int f : {0, 10, 1600}) {
-    img_clear(demo_shared.screen, 0);
-    demo_shared.fps->frames = f;
+    img_clear(state_objects.screen, 0);
+    state_objects.fps->frames = f;
     part_d_draw_name();
     for (int k = 0; k < 4; k++) {
       const int y = 240 - (sine_table[(17 * f + 96 - 32 * k) & 511] >> 10);
-      EXPECT_EQ(img_get_pixel(demo_shared.screen, 176 + 16 * k, y), 0x300000u + (f + 192 - 64 * k) % 1536)
+      EXPECT_EQ(img_get_pixel(state_objects.screen, 176 + 16 * k, y), 0x300000u + (f + 192 - 64 * k) % 1536)
           << f << " " << k;
     }
     EXPECT_EQ(PartScreen::lit_pixels(), 4);
@@ -246,11 +247,11 @@ TEST(PartDName, LettersHopOnTheHalfSineAndCycleThroughThePalette) {
       EXPECT_EQ(static_cast<const OBJ2D*>(list_get(glyphs, c))->colour, 0x300000u + f % 1536) << f << " " << c;
   }
   // At frame 0 the first letter is 96 steps ahead: raised by 18204 >> 10 = 17.
-  demo_shared.fps->frames = 0;
-  img_clear(demo_shared.screen, 0);
+  state_objects.fps->frames = 0;
+  img_clear(state_objects.screen, 0);
   part_d_draw_name();
-  EXPECT_NE(img_get_pixel(demo_shared.screen, 176, 223), 0u);
-  EXPECT_NE(img_get_pixel(demo_shared.screen, 224, 240), 0u);
+  EXPECT_NE(img_get_pixel(state_objects.screen, 176, 223), 0u);
+  EXPECT_NE(img_get_pixel(state_objects.screen, 224, 240), 0u);
 }
 
 }  // namespace

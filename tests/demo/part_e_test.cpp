@@ -5,7 +5,8 @@
 #include "core/list.h"
 #include "core/random.h"
 #include "core/sample.h"
-#include "demo/demo.h"
+#include "demo/parts.h"
+#include "demo/state.h"
 #include "gfx/font.h"
 #include "gfx/img.h"
 #include "gfx/sineline.h"
@@ -15,7 +16,7 @@ namespace {
 
 TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   PartScreen fixture(0x200000);
-  demo_shared.bitmap_pen = font_new();
+  state_objects.bitmap_pen = font_new();
   random_seed(4027);
 
   part_e_init();
@@ -30,18 +31,20 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
   }
   IMG* scratch = part_e_scratch;
   ASSERT_NE(scratch, nullptr);
-  EXPECT_EQ(scratch->width, screen_width);
+  EXPECT_EQ(scratch->width, state_screen_width);
 
   int active_seen = 0;
   for (int run = 0; run < 12; run++) {
-    part_e_init();
+    state_switches.blur_on = state_switches.glare_on = 1;
+    parts_start(parts_table[4]);
     EXPECT_EQ(part_e_lines->count, 4);
     EXPECT_EQ(part_e_scratch, scratch);
     EXPECT_GE(part_e_active, 1);
     EXPECT_LE(part_e_active, 4);
     active_seen |= 1 << (part_e_active - 1);
-    EXPECT_FALSE(demo_switches.fade_on);
-    EXPECT_EQ(demo_switches.fade_step, 0x101010u);
+    EXPECT_FALSE(state_switches.fade_on);
+    EXPECT_EQ(state_switches.blur_on | state_switches.glare_on, 0);
+    EXPECT_EQ(state_switches.fade_step, 0x101010u);
     for (int i = 0; i < 4; i++) {
       const SINELINE* s = static_cast<const SINELINE*>(list_get(part_e_lines, i));
       EXPECT_EQ(s, first[i]);
@@ -52,7 +55,7 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
       EXPECT_EQ(s->point_step[0].y, 7);
       EXPECT_EQ(s->point_step[1].y, 13);
       EXPECT_EQ(s->point_step[2].y, 19);
-      EXPECT_EQ(s->size.x, screen_width);
+      EXPECT_EQ(s->size.x, state_screen_width);
       EXPECT_EQ(s->colour & 0xFFF800u, 0x200000u) << "a palette colour";
     }
   }
@@ -64,7 +67,7 @@ TEST(PartE, InitMakesFourChainsOnceAndReRandomisesThemEveryTime) {
 
 TEST(PartE, InitDrawsLastLineFirstColourAfterBothRandomisesThenActiveAndBackground) {
   PartScreen fixture(0x200000);
-  demo_shared.bitmap_pen = font_new();
+  state_objects.bitmap_pen = font_new();
   part_e_init();  // the lines exist from here on
 
   random_seed(31);
@@ -90,7 +93,7 @@ TEST(PartE, InitDrawsLastLineFirstColourAfterBothRandomisesThenActiveAndBackgrou
     EXPECT_EQ(s->colour, expected[i].colour) << i;
   }
   EXPECT_EQ(part_e_active, active);
-  EXPECT_EQ(demo_switches.white_on, white);
+  EXPECT_EQ(state_switches.white_on, white);
 }
 
 }  // namespace

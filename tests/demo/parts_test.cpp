@@ -45,22 +45,22 @@ TEST(Parts, NamesAndNumbersOfFrames) {
       {"start", 0},
       {"e 2", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(demo_part_frame(c.text), c.frame) << '"' << c.text << '"';
-  EXPECT_EQ(demo_part_frame(nullptr), 0);
+  for (const auto& c : cases) EXPECT_EQ(parts_named_frame(c.text), c.frame) << '"' << c.text << '"';
+  EXPECT_EQ(parts_named_frame(nullptr), 0);
 }
 
 TEST(Parts, SpansTileTheFirstCycle) {
-  const DEMO_SPAN expected[] = {{99, 782}, {881, 782}, {1663, 932}, {2595, 782}, {3377, 1032}};
-  int next = demo_startup_span.first + demo_startup_span.count;
-  for (int i = 0; i < demo_part_count; i++) {
-    const DEMO_SPAN span = demo_part_span(i);
+  const PARTS_SPAN expected[] = {{99, 782}, {881, 782}, {1663, 932}, {2595, 782}, {3377, 1032}};
+  int next = parts_startup_span.first + parts_startup_span.count;
+  for (int i = 0; i < parts_count; i++) {
+    const PARTS_SPAN span = parts_span(i);
     EXPECT_EQ(span.first, next) << i;
     EXPECT_EQ(span.first, expected[i].first) << i;
     EXPECT_EQ(span.count, expected[i].count) << i;
     next = span.first + span.count;
   }
-  EXPECT_EQ(demo_cycle_frames(), next - 1);
-  EXPECT_EQ(demo_cycle_frames(), 4408);
+  EXPECT_EQ(parts_cycle_frames(), next - 1);
+  EXPECT_EQ(parts_cycle_frames(), 4408);
 }
 
 TEST(Parts, CycleEnds) {
@@ -68,7 +68,7 @@ TEST(Parts, CycleEnds) {
     int frame, end;
   } cases[] = {{1, 4408},    {98, 4408},   {99, 4408},    {4408, 4408},
                {4409, 8718}, {8718, 8718}, {8719, 13028}, {1000000000, 1000001988}};
-  for (const auto& c : cases) EXPECT_EQ(demo_cycle_end(c.frame), c.end) << c.frame;
+  for (const auto& c : cases) EXPECT_EQ(parts_cycle_end(c.frame), c.end) << c.frame;
 }
 
 // Which unseen frames before `seen` are drawn: start-up, the 40 before it, and the last 40 of

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "assets/embedded.h"
+#include "demo/frame.h"
 #include "demo/parts.h"
 #include "gfx/img.h"
 #include "gfx/lfont.h"
@@ -28,8 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int W = 256, H = 256;
-constexpr int kStartup = demo_startup_frames;
-const int kCycle = demo_cycle_frames();
+constexpr int kStartup = parts_startup_frames;
+const int kCycle = parts_cycle_frames();
 
 // ZELT_CAPTURE names the tool; otherwise it is the one of this build tree.
 std::string capture_tool() {
@@ -205,10 +206,10 @@ TEST(Demo, EveryPartFadesInAndRunsItsFullFrameCount) {
     p = q;
   }
   EXPECT_EQ(base->frame(99), darkened);
-  for (int i = 0; i < demo_part_count; i++) {
-    const DEMO_SPAN part = demo_part_span(i);
-    const char* name = demo_parts[i].name;
-    const int first = part.first + demo_fade_frames, end = part.first + part.count;
+  for (int i = 0; i < parts_count; i++) {
+    const PARTS_SPAN part = parts_span(i);
+    const char* name = parts_table[i].name;
+    const int first = part.first + frame_fade_frames, end = part.first + part.count;
     EXPECT_FALSE(black(base->frame(part.first - 1))) << name;
     EXPECT_FALSE(black(base->frame(part.first))) << name;
     for (int n = part.first + 1; n < first; n++) ASSERT_TRUE(black(base->frame(n))) << name << n;
@@ -371,7 +372,7 @@ TEST(Demo, EffectKeysChangeThePicture) {
   // it, and part D's start switches it off again, so from part B on nothing differs.
   const Scoped rasters(run("rasters", 2710, {"300:4"}));
   ASSERT_EQ(rasters.status, 0);
-  const int a = demo_part_span(0).first + demo_fade_frames, b = demo_part_span(1).first + demo_fade_frames;
+  const int a = parts_span(0).first + frame_fade_frames, b = parts_span(1).first + frame_fade_frames;
   EXPECT_NE(rasters.frame(a + 400), base->frame(a + 400));
   for (int n = b; n <= 2710; n += 97) ASSERT_EQ(rasters.frame(n), base->frame(n)) << n;
   EXPECT_EQ(rasters.frame(2710), base->frame(2710));

@@ -9,32 +9,32 @@
 #include "core/list.h"
 #include "core/random.h"
 #include "core/sample.h"
-#include "demo/demo.h"
+#include "demo/state.h"
 #include "gfx/img.h"
 #include "platform/winsnd.h"
 
 namespace {
 
-SAMPLE* pattern(int i) { return static_cast<SAMPLE*>(list_get(demo_shared.music->patterns, i)); }
+SAMPLE* pattern(int i) { return static_cast<SAMPLE*>(list_get(state_objects.music->patterns, i)); }
 
 // The bank is composed once for the whole suite; the display stays null.
 class SoundtrackTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    demo_shared.screen = img_new();
-    img_resize(demo_shared.screen, screen_width, screen_height);
-    demo_shared.display = nullptr;
-    demo_shared.playback = winsnd_new();
+    state_objects.screen = img_new();
+    img_resize(state_objects.screen, state_screen_width, state_screen_height);
+    state_objects.display = nullptr;
+    state_objects.playback = winsnd_new();
     random_seed(273880913u);
-    demo_build_soundtrack();
+    soundtrack_build();
   }
-  void SetUp() override { demo_switches.muted = 0; }
+  void SetUp() override { state_switches.muted = 0; }
 };
 
 TEST_F(SoundtrackTest, BankHoldsNinetySixPatternsOfTheirGroupLengths) {
-  ASSERT_NE(demo_shared.music, nullptr);
-  ASSERT_EQ(demo_shared.music->patterns->count, 96);
-  EXPECT_EQ(demo_shared.music->period, 1);
+  ASSERT_NE(state_objects.music, nullptr);
+  ASSERT_EQ(state_objects.music->patterns->count, 96);
+  EXPECT_EQ(state_objects.music->period, 1);
   const struct {
     int first, last, items;
   } groups[] = {{0, 47, 22050}, {48, 59, 11025}, {60, 71, 44100}, {72, 83, 88200}, {84, 95, 44100}};
@@ -75,17 +75,17 @@ TEST_F(SoundtrackTest, PeaksFollowTheGroupFormulas) {
 }
 
 TEST_F(SoundtrackTest, RestartPlaysTheNewSecond) {
-  ASSERT_NE(demo_shared.playback, nullptr);
-  demo_music_restart();
-  EXPECT_EQ(demo_shared.playback->current, demo_shared.music->output);
-  EXPECT_EQ(demo_shared.playback->queue->count, 0);
-  EXPECT_EQ(demo_shared.music->output->count, 44100);
+  ASSERT_NE(state_objects.playback, nullptr);
+  soundtrack_restart();
+  EXPECT_EQ(state_objects.playback->current, state_objects.music->output);
+  EXPECT_EQ(state_objects.playback->queue->count, 0);
+  EXPECT_EQ(state_objects.music->output->count, 44100);
 }
 
 TEST_F(SoundtrackTest, RestartDrawsFourVariationsOfRandomNumbers) {
   // Each variation takes rnd (two draws) plus five or six draws of its own.
   random_seed(4242);
-  demo_music_restart();
+  soundtrack_restart();
   const int after = random_raw();
   int draws = -1;
   for (int n = 28; n <= 32; n++) {
@@ -108,33 +108,33 @@ TEST_F(SoundtrackTest, VaryPicksTheKindByTheLowThreeBitsOfRnd) {
       if (rnd() % 8 == x) break;
     }
     random_seed(seed);
-    demo_music_vary();
+    soundtrack_vary();
     const int next = random_raw();
-    sample_copy_range(demo_shared.music->variation, got, 44100, 0, 0);
+    sample_copy_range(state_objects.music->variation, got, 44100, 0, 0);
 
     random_seed(seed);
     rnd();
-    kinds[x](demo_shared.music);
+    kinds[x](state_objects.music);
     EXPECT_EQ(random_raw(), next) << x;
-    for (int i = 0; i < 44100; i++) ASSERT_EQ(demo_shared.music->variation->items[i], got->items[i]) << x << " " << i;
+    for (int i = 0; i < 44100; i++) ASSERT_EQ(state_objects.music->variation->items[i], got->items[i]) << x << " " << i;
   }
   sample_free(&got);
 }
 
 TEST_F(SoundtrackTest, MutedRestartChangesNothing) {
-  demo_switches.muted = 1;
-  const int32_t step = demo_shared.music->step;
+  state_switches.muted = 1;
+  const int32_t step = state_objects.music->step;
   SAMPLE* before = sample_new();
-  sample_resize(before, demo_shared.music->output->count);
-  sample_copy_range(demo_shared.music->output, before, demo_shared.music->output->count, 0, 0);
+  sample_resize(before, state_objects.music->output->count);
+  sample_copy_range(state_objects.music->output, before, state_objects.music->output->count, 0, 0);
   random_seed(77);
-  demo_music_restart();
+  soundtrack_restart();
   const int next = random_raw();
   random_seed(77);
   EXPECT_EQ(next, random_raw());
-  EXPECT_EQ(demo_shared.music->step, step);
-  EXPECT_EQ(demo_shared.playback->queue->count, 0);
-  for (int i = 0; i < before->count; i++) ASSERT_EQ(demo_shared.music->output->items[i], before->items[i]) << i;
+  EXPECT_EQ(state_objects.music->step, step);
+  EXPECT_EQ(state_objects.playback->queue->count, 0);
+  for (int i = 0; i < before->count; i++) ASSERT_EQ(state_objects.music->output->items[i], before->items[i]) << i;
   sample_free(&before);
 }
 
@@ -142,19 +142,19 @@ TEST_F(SoundtrackTest, NewSecondMixesTheOldOneAtAQuarter) {
   // Replaying the same draws on a silent output isolates the four variations.
   SAMPLE* old_second = sample_new();
   sample_resize(old_second, 44100);
-  sample_copy_range(demo_shared.music->output, old_second, 44100, 0, 0);
-  const int32_t step = demo_shared.music->step;
+  sample_copy_range(state_objects.music->output, old_second, 44100, 0, 0);
+  const int32_t step = state_objects.music->step;
   random_seed(5);
-  demo_music_restart();
+  soundtrack_restart();
   SAMPLE* mixed = sample_new();
   sample_resize(mixed, 44100);
-  sample_copy_range(demo_shared.music->output, mixed, 44100, 0, 0);
+  sample_copy_range(state_objects.music->output, mixed, 44100, 0, 0);
 
-  sample_clear(demo_shared.music->output);
-  demo_shared.music->step = step;
+  sample_clear(state_objects.music->output);
+  state_objects.music->step = step;
   random_seed(5);
-  demo_music_restart();
-  SAMPLE* silent = demo_shared.music->output;
+  soundtrack_restart();
+  SAMPLE* silent = state_objects.music->output;
   int mismatches = 0;
   for (int i = 0; i < 44100; i++) {
     // (old + sum) / 4 and sum / 4 differ by old / 4 up to the truncation of each.
