@@ -11,6 +11,7 @@
 #include "core/list.h"
 #include "core/random.h"
 #include "core/sample.h"
+#include "draws_fixture.h"
 
 namespace {
 
@@ -66,16 +67,6 @@ std::map<int32_t, int32_t> nonzero(const SAMPLE* s) {
   for (int32_t i = 0; i < s->count; ++i)
     if (s->items[i] != 0) out[i] = s->items[i];
   return out;
-}
-
-bool drew_exactly(unsigned seed, int n) {
-  std::vector<int> next;
-  for (int i = 0; i < 8; ++i) next.push_back(random_raw());
-  random_seed(seed);
-  for (int i = 0; i < n; ++i) random_raw();
-  for (int i = 0; i < 8; ++i)
-    if (random_raw() != next[i]) return false;
-  return true;
 }
 
 using Vary = void (*)(MUSIC*);

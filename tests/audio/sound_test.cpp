@@ -9,6 +9,7 @@
 
 #include "core/random.h"
 #include "core/sample.h"
+#include "draws_fixture.h"
 
 namespace {
 
@@ -25,18 +26,6 @@ Sample filled(int32_t count, int32_t value) {
 }
 
 std::vector<int32_t> items(const SAMPLE* s) { return std::vector<int32_t>(s->items, s->items + s->count); }
-
-// True when exactly n draws have been made since seeding with `seed`: the next
-// eight draws match those that follow n replayed ones.
-bool drew_exactly(unsigned seed, int n) {
-  std::vector<int> next;
-  for (int i = 0; i < 8; ++i) next.push_back(random_raw());
-  random_seed(seed);
-  for (int i = 0; i < n; ++i) random_raw();
-  for (int i = 0; i < 8; ++i)
-    if (random_raw() != next[i]) return false;
-  return true;
-}
 
 TEST(SoundTable, FirstValuesPlateauAndSymmetry) {
   const SAMPLE* t = sound_sine_table();
