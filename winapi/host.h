@@ -52,7 +52,6 @@ struct WINAPI_GEOMETRY {
   int frame_x, frame_y;  // border widths: left, right and bottom use them
   int caption;           // caption height, above the top border
 };
-void winapi_set_geometry(const WINAPI_GEOMETRY& geometry);
 const WINAPI_GEOMETRY& winapi_geometry();
 
 // The first live top-level window (null when none), its client origin in screen

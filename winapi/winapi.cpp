@@ -51,7 +51,7 @@ const WINAPI_HOST silent_host = {no_present, no_window,  no_pump,    no_ticks,  
                                  no_stop,    no_pointer, no_buttons, no_cursor, no_wait};
 
 const WINAPI_HOST* host = &silent_host;
-WINAPI_GEOMETRY geometry = {1024, 768, 4, 4, 19};
+const WINAPI_GEOMETRY geometry = {1024, 768, 4, 4, 19};
 std::vector<std::unique_ptr<Class>> classes;
 std::vector<std::unique_ptr<Window>> windows;
 std::deque<MSG> queue;
@@ -124,7 +124,6 @@ void winapi_start(const WINAPI_HOST* new_host) {
 
 void winapi_gate_frames(bool (*shows)()) { frame_gate = shows; }
 
-void winapi_set_geometry(const WINAPI_GEOMETRY& g) { geometry = g; }
 const WINAPI_GEOMETRY& winapi_geometry() { return geometry; }
 
 HWND winapi_main_window() {
@@ -316,8 +315,6 @@ HDC WINAPI GetDC(HWND handle) {
   Window* w = find_window(handle);
   return w ? reinterpret_cast<HDC>(&w->dc_tag) : nullptr;
 }
-
-int WINAPI ReleaseDC(HWND, HDC dc) { return find_dc(dc) ? 1 : 0; }
 
 int WINAPI GetSystemMetrics(int index) {
   switch (index) {
