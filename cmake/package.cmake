@@ -79,8 +79,11 @@ set(CPACK_COMPONENTS_ALL capture)
 if(TARGET zelt4027)
   zelt_install_program(zelt4027 window)
   install(FILES hosts/sdl/zelt4027.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT window)
-  install(DIRECTORY "${PROJECT_BINARY_DIR}/icons/hicolor" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons"
-    COMPONENT window)
+  # Rendered where the build renders them (natively, with libpng).
+  if(TARGET icons)
+    install(DIRECTORY "${PROJECT_BINARY_DIR}/icons/hicolor" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons"
+      COMPONENT window)
+  endif()
   install(FILES "${PROJECT_BINARY_DIR}/package/zelt4027.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
     COMPONENT window)
   list(APPEND CPACK_COMPONENTS_ALL window)

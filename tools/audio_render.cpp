@@ -17,7 +17,7 @@
 #include "demo/bank.h"
 #include "gfx/img.h"
 #include "gfx/pnm.h"
-#include "hosts/capture/wavfile.h"
+#include "hosts/files/wavfile.h"
 
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";

@@ -16,7 +16,7 @@
 #include "gfx/obj2d.h"
 #include "gfx/pnm.h"
 #include "gfx/vec2d.h"
-#include "hosts/capture/png_file.h"
+#include "hosts/files/png_file.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "assets/embedded.h"
 #include "gfx/img.h"
 #include "gfx/pnm.h"
-#include "hosts/capture/png_file.h"
+#include "hosts/files/png_file.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "demo/parts.h"
 #include "hosts/capture/capture_options.h"
 #include "hosts/capture/capture_outputs.h"
-#include "hosts/capture/interrupt.h"
+#include "hosts/files/interrupt.h"
 #include "hosts/capture/memory.h"
 #include "hosts/headless/headless.h"
 #include "platform/winmain.h"

@@ -175,8 +175,7 @@ int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv) {
     } else if (a == "--frame-format") {
       const std::string f = value();
       if (f != "png" && f != "ppm") return capture_options_refuse("--frame-format is png or ppm");
-      if (f == "png" && !ZELT_PNG_FRAMES)
-        return capture_options_refuse("--frame-format png: this build has no PNG writer");
+      if (f == "png" && !ZELT_PNG) return capture_options_refuse("--frame-format png: this build has no PNG writer");
       options->png_frames = f == "png";
     } else if (a == "--wav") {
       options->wav = value();

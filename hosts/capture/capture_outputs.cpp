@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "gfx/pnm.h"
-#include "hosts/capture/interrupt.h"
-#if ZELT_PNG_FRAMES
-#include "hosts/capture/png_file.h"
+#include "hosts/files/interrupt.h"
+#if ZELT_PNG
+#include "hosts/files/png_file.h"
 #endif
 
 namespace {
@@ -109,7 +109,7 @@ void save_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t* pixels, in
   bool ok = false;
   errno = 0;
   if (png) {
-#if ZELT_PNG_FRAMES
+#if ZELT_PNG
     ok = png_file_write(name, pixels, width, height);
 #endif
   } else {

@@ -9,7 +9,7 @@
 
 #include "hosts/capture/capture_options.h"
 #include "hosts/capture/video.h"
-#include "hosts/capture/wavfile.h"
+#include "hosts/files/wavfile.h"
 #include "hosts/headless/headless.h"
 #include "hosts/headless/mixdown.h"
 

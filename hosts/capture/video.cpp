@@ -17,7 +17,7 @@
 #include <fstream>
 
 #include "hosts/capture/mkv.h"
-#include "hosts/capture/outfile.h"
+#include "hosts/files/outfile.h"
 
 extern char** environ;
 

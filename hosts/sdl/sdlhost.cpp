@@ -21,7 +21,9 @@
 
 #include "demo/demo.h"
 #include "demo/parts.h"
-#include "hosts/capture/png_file.h"
+#if ZELT_PNG
+#include "hosts/files/png_file.h"
+#endif
 #include "winapi/forward.h"
 #include "winapi/host.h"
 #include "platform/winmain.h"
@@ -405,6 +407,9 @@ void window_changed(HWND, const char* title, int width, int height, bool visible
 // Saves the demo's picture on screen (its own pixels, not the scaled window) as
 // zelt4027-DATE-TIME-frame-NUMBER.png in $XDG_PICTURES_DIR or the current directory.
 void save_screenshot() {
+#if !ZELT_PNG
+  std::fputs("zelt4027: cannot save the picture: this build has no PNG writer (libpng)\n", stderr);
+#else
   int width = 0, height = 0;
   const uint32_t* pixels = winapi_client_pixels(winapi_main_window(), &width, &height);
   if (!pixels || !frames_shown) {
@@ -424,6 +429,7 @@ void save_screenshot() {
   } else {
     std::fprintf(stderr, "zelt4027: cannot save %s\n", path.c_str());
   }
+#endif
 }
 
 UINT virtual_key(SDL_Keycode key) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_fixture.h"
+#include "files/scratch_fixture.h"
 
 namespace {
 

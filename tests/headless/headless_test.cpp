@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "hosts/capture/wavfile.h"
+#include "hosts/files/wavfile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hosts/capture/outfile.h"
+#include "hosts/files/outfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hosts/capture/interrupt.h"
+#include "hosts/files/interrupt.h"
 
 namespace {
 

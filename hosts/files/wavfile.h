@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/capture/outfile.h"
+#include "hosts/files/outfile.h"
 
 struct WAVFILE {
   OUTFILE out;

@@ -1,4 +1,4 @@
-#include "hosts/capture/png_file.h"
+#include "hosts/files/png_file.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "hosts/capture/outfile.h"
+#include "hosts/files/outfile.h"
 
 namespace {
 

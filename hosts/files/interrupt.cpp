@@ -1,4 +1,4 @@
-#include "hosts/capture/interrupt.h"
+#include "hosts/files/interrupt.h"
 
 #include <csignal>
 #include <initializer_list>

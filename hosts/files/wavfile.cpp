@@ -1,4 +1,4 @@
-#include "hosts/capture/wavfile.h"
+#include "hosts/files/wavfile.h"
 
 #include <algorithm>
 #include <cerrno>

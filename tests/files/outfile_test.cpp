@@ -1,4 +1,4 @@
-#include "hosts/capture/outfile.h"
+#include "hosts/files/outfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

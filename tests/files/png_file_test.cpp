@@ -1,4 +1,4 @@
-#include "hosts/capture/png_file.h"
+#include "hosts/files/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
