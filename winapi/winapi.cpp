@@ -13,6 +13,7 @@
 
 #include "gfx/rgb888.h"
 #include "winapi/host.h"
+#include "winapi/silent.h"
 
 namespace {
 
@@ -34,23 +35,7 @@ struct Window {
   int client_width, client_height;
 };
 
-void no_present(const uint32_t*, int, int) {}
-void no_window(HWND, const char*, int, int, bool) {}
-void no_pump() {}
-DWORD silent_now = 0;
-DWORD no_ticks() { return silent_now; }
-void no_sleep(DWORD ms) { silent_now += ms; }
-void no_play(const WINAPI_SOUND&) {}
-void no_stop() {}
-bool no_pointer(int*, int*) { return false; }
-int no_buttons() { return 0; }
-void no_cursor(bool) {}
-void no_wait(DWORD) {}
-
-const WINAPI_HOST silent_host = {no_present, no_window,  no_pump,    no_ticks,  no_sleep, no_play,
-                                 no_stop,    no_pointer, no_buttons, no_cursor, no_wait};
-
-const WINAPI_HOST* host = &silent_host;
+const WINAPI_HOST* host = silent_host_start();
 const WINAPI_GEOMETRY geometry = {1024, 768, 4, 4, 19};
 std::vector<std::unique_ptr<Class>> classes;
 std::vector<std::unique_ptr<Window>> windows;
@@ -111,7 +96,7 @@ uint32_t le16(const unsigned char* p) { return p[0] | p[1] << 8; }
 // Machinery for the back ends.
 
 void winapi_start(const WINAPI_HOST* new_host) {
-  host = new_host ? new_host : &silent_host;
+  host = new_host ? new_host : silent_host_start();
   classes.clear();
   windows.clear();
   queue.clear();
@@ -119,7 +104,6 @@ void winapi_start(const WINAPI_HOST* new_host) {
   last_cursor = {0, 0};
   last_dib = {};
   frame_gate = nullptr;
-  silent_now = 0;
 }
 
 void winapi_gate_frames(bool (*shows)()) { frame_gate = shows; }

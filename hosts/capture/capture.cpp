@@ -12,12 +12,12 @@
 #include <string>
 
 #include "demo/demo.h"
-#include "demo/parts.h"
 #include "hosts/capture/capture_options.h"
 #include "hosts/capture/capture_outputs.h"
 #include "hosts/files/interrupt.h"
 #include "hosts/capture/memory.h"
 #include "hosts/headless/headless.h"
+#include "hosts/jump/jump.h"
 #include "platform/winmain.h"
 
 namespace {
@@ -25,18 +25,18 @@ namespace {
 CAPTURE_OPTIONS options;
 CAPTURE_OUTPUTS outputs;
 // An interrupt came while the frames before --from ran: nothing of the run is recorded.
-bool forward_cut = false;
+bool jump_cut = false;
 
 void on_frame(int number, const uint32_t* pixels, int width, int height, uint64_t ms) {
-  if (!forward_cut) capture_outputs_frame(&outputs, number, pixels, width, height, ms);
-  if (forward_cut || interrupt_signal()) headless_stop_after(number);
+  if (!jump_cut) capture_outputs_frame(&outputs, number, pixels, width, height, ms);
+  if (jump_cut || interrupt_signal()) headless_stop_after(number);
 }
 
 void on_play(int number, const HEADLESS_SOUND& sound) {
-  if (!forward_cut) capture_outputs_play(&outputs, number, sound);
+  if (!jump_cut) capture_outputs_play(&outputs, number, sound);
 }
 void on_stop(uint64_t ms) {
-  if (!forward_cut) capture_outputs_stop(&outputs, ms);
+  if (!jump_cut) capture_outputs_stop(&outputs, ms);
 }
 void on_key(UINT vk, uint64_t ms) { capture_outputs_log(&outputs, "key %lld", ms, vk); }
 void on_sleep(uint64_t ms, DWORD length) { capture_outputs_log(&outputs, "sleep %lld", ms, length); }
@@ -49,12 +49,10 @@ void on_stalled(int frames_shown, uint64_t) {
 
 const HEADLESS_LISTENER listener = {on_frame, on_play, on_stop, on_key, on_sleep, on_stalled};
 
-bool on_forward(int done, int target) {
+bool on_jump(int done, int target) {
   capture_outputs_forward(&outputs, done, target);
-  // frames nobody sees are drawn only where a later one shows their pixels
-  parts_hide_unseen(done + 1, done + forward_progress_frames, target + 1);
-  forward_cut = interrupt_signal() != 0;
-  return !forward_cut;
+  jump_cut = interrupt_signal() != 0;
+  return jump_cut;
 }
 
 // Opens the standard descriptors that are closed on /dev/null, so that no output file takes
@@ -121,13 +119,13 @@ int run(int argc, char** argv) {
   for (const auto& [frame, vk] : options.keys) headless_key_after(frame, vk);
   if (options.mouse) headless_set_pointer(options.mouse_x, options.mouse_y);
   headless_keep_sounds(false);  // the listener takes each sound as it plays
-  headless_fast_forward(options.from, on_forward);
+  jump_start(options.from, {on_jump, nullptr});
   if (options.from == 1) capture_outputs_begin(&outputs, 0);  // else at the first frame, as the fast-forward hands over
   headless_feed_pauses(true);
   headless_stop_after(options.frames);
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
-  if (forward_cut) return interrupted_unrecorded();
+  if (jump_cut) return interrupted_unrecorded();
   const bool written = capture_outputs_finish(&outputs);
   if (!written) capture_outputs_remove_folders(&outputs);
   if (interrupt_signal()) {

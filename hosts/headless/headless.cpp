@@ -4,123 +4,128 @@
 #include <utility>
 
 #include "hosts/headless/mixdown.h"
-#include "winapi/forward.h"
+#include "hosts/jump/jump.h"
 
 namespace {
 
-const HEADLESS_LISTENER* listener = nullptr;
-uint64_t now = 0;
-int presented = 0;
-int stop_after = 0;
-bool stopped = false;  // the run is over: nothing more is shown, played or timed
-bool stalled = false;
-std::vector<HEADLESS_SOUND> sounds;
-int playing = -1;
-std::multimap<int, UINT> script;
-bool pointer_over = false;
-int pointer_x = 0, pointer_y = 0;
-int buttons = 0;
-bool keep_sounds = true;
-bool feed_pauses = false;
+// The back end's state; headless_start resets it.
+struct HEADLESS {
+  const HEADLESS_LISTENER* listener;
+  uint64_t now;    // the virtual clock, without what a jump ran unseen
+  int presented;   // frames shown, without those a jump left unseen
+  int stop_after;  // headless_stop_after
+  bool stopped;    // the run is over: nothing more is shown, played or timed
+  bool stalled;
+  std::vector<HEADLESS_SOUND> sounds;
+  int playing = -1;  // index into sounds of what plays now
+  std::multimap<int, UINT> script;
+  bool pointer_over;
+  int pointer_x, pointer_y;  // client coordinates, while pointer_over
+  int buttons;
+  bool keep_sounds = true;
+  bool feed_pauses;
+};
 
-// The virtual clock and the shown frames: the host's plus what a fast-forward skipped.
-uint64_t clock_now() { return now + forward_skipped().ms; }
-int frames_shown() { return forward_skipped().frames + presented; }
+HEADLESS state = {};
+
+// The virtual clock and the shown frames: the back end's plus what a jump left unseen.
+uint64_t clock_now() { return state.now + jump_skipped().ms; }
+int frames_shown() { return jump_skipped().frames + state.presented; }
 
 // Posts the first key of the script.
 void post_next_key() {
-  const UINT vk = script.begin()->second;
-  script.erase(script.begin());
+  const UINT vk = state.script.begin()->second;
+  state.script.erase(state.script.begin());
   winapi_post_key(vk);
-  if (listener && listener->key) listener->key(vk, clock_now());
+  if (state.listener && state.listener->key) state.listener->key(vk, clock_now());
 }
 
 void post_script() {
-  while (!script.empty() && script.begin()->first <= frames_shown() && winapi_main_window()) post_next_key();
+  while (!state.script.empty() && state.script.begin()->first <= frames_shown() && winapi_main_window()) post_next_key();
 }
 
 // Ends the run: the demo sees the quit message at its next pump.
 void stop_run() {
-  stopped = true;
+  state.stopped = true;
   PostQuitMessage(0);
 }
 
 void present(const uint32_t* pixels, int width, int height) {
-  if (stopped) return;
-  ++presented;
+  if (state.stopped) return;
+  ++state.presented;
   const int frames = frames_shown();
-  if (listener && listener->frame) listener->frame(frames, pixels, width, height, clock_now());
-  if (!stopped && stop_after > 0 && frames >= stop_after) stop_run();
-  if (!stopped) post_script();
+  if (state.listener && state.listener->frame) state.listener->frame(frames, pixels, width, height, clock_now());
+  if (!state.stopped && state.stop_after > 0 && frames >= state.stop_after) stop_run();
+  if (!state.stopped) post_script();
 }
 
 void window(HWND, const char*, int, int, bool) {}
 
 void pump() {
-  if (!stopped) post_script();  // keys of frame 0, before anything was shown
+  if (!state.stopped) post_script();  // keys of frame 0, before anything was shown
 }
 
 // The demo waits in its pause loop, where no frame is shown that could release a key.
 void wait(DWORD) {
-  if (stopped || !feed_pauses || !winapi_main_window()) return;
-  if (script.empty()) {
-    stalled = true;
-    if (listener && listener->stalled) listener->stalled(frames_shown(), clock_now());
+  if (state.stopped || !state.feed_pauses || !winapi_main_window()) return;
+  if (state.script.empty()) {
+    state.stalled = true;
+    if (state.listener && state.listener->stalled) state.listener->stalled(frames_shown(), clock_now());
     stop_run();
     return;
   }
   post_next_key();
 }
 
-DWORD ticks() { return static_cast<DWORD>(now); }
+DWORD ticks() { return static_cast<DWORD>(state.now); }
 
 void sleep(DWORD ms) {
-  if (stopped) return;
-  if (listener && listener->sleep) listener->sleep(clock_now(), ms);
-  now += ms;
+  if (state.stopped) return;
+  if (state.listener && state.listener->sleep) state.listener->sleep(clock_now(), ms);
+  state.now += ms;
 }
 
 void play(const WINAPI_SOUND& s) {
-  if (stopped) return;
-  HEADLESS_SOUND h;
-  h.ms = clock_now();
-  h.stop = false;
-  h.loop = s.loop;
-  h.start = static_cast<size_t>(static_cast<uint64_t>(s.start_frame) * 44100 / s.rate);
-  h.image.assign(s.image, s.image + s.image_size);
-  h.pcm = headless_pcm(s);
-  sounds.push_back(std::move(h));
-  playing = static_cast<int>(sounds.size()) - 1;
-  if (listener && listener->play) {
-    int number = forward_skipped().plays;
-    for (const auto& e : sounds) number += e.stop ? 0 : 1;
-    listener->play(number, sounds.back());
+  if (state.stopped) return;
+  HEADLESS_SOUND sound;
+  sound.ms = clock_now();
+  sound.stop = false;
+  sound.loop = s.loop;
+  sound.start = static_cast<size_t>(static_cast<uint64_t>(s.start_frame) * 44100 / s.rate);
+  sound.image.assign(s.image, s.image + s.image_size);
+  sound.pcm = headless_pcm(s);
+  state.sounds.push_back(std::move(sound));
+  state.playing = static_cast<int>(state.sounds.size()) - 1;
+  if (state.listener && state.listener->play) {
+    int number = jump_skipped().plays;
+    for (const auto& e : state.sounds) number += e.stop ? 0 : 1;
+    state.listener->play(number, state.sounds.back());
   }
-  if (!keep_sounds) {
-    std::vector<unsigned char>().swap(sounds.back().image);
-    std::vector<int16_t>().swap(sounds.back().pcm);
+  if (!state.keep_sounds) {
+    std::vector<unsigned char>().swap(state.sounds.back().image);
+    std::vector<int16_t>().swap(state.sounds.back().pcm);
   }
 }
 
 void stop() {
-  if (stopped) return;
-  HEADLESS_SOUND h;
-  h.ms = clock_now();
-  h.stop = true;
-  h.loop = false;
-  h.start = 0;
-  sounds.push_back(std::move(h));
-  playing = -1;
-  if (listener && listener->stop) listener->stop(clock_now());
+  if (state.stopped) return;
+  HEADLESS_SOUND sound;
+  sound.ms = clock_now();
+  sound.stop = true;
+  sound.loop = false;
+  sound.start = 0;
+  state.sounds.push_back(std::move(sound));
+  state.playing = -1;
+  if (state.listener && state.listener->stop) state.listener->stop(clock_now());
 }
 
 bool pointer(int* x, int* y) {
-  *x = pointer_x;
-  *y = pointer_y;
-  return pointer_over;
+  *x = state.pointer_x;
+  *y = state.pointer_y;
+  return state.pointer_over;
 }
 
-int get_buttons() { return buttons; }
+int get_buttons() { return state.buttons; }
 
 void cursor(bool) {}
 
@@ -128,46 +133,33 @@ const WINAPI_HOST headless_host = {present, window, pump, ticks, sleep, play, st
 
 }  // namespace
 
-void headless_start(const HEADLESS_LISTENER* l) {
-  listener = l;
-  now = 0;
-  presented = 0;
-  stop_after = 0;
-  stopped = false;
-  stalled = false;
-  sounds.clear();
-  playing = -1;
-  script.clear();
-  pointer_over = false;
-  buttons = 0;
-  keep_sounds = true;
-  feed_pauses = false;
-  winapi_start(forward_wrap(&headless_host));
+void headless_start(const HEADLESS_LISTENER* listener) {
+  state = {};
+  state.listener = listener;
+  jump_install(&headless_host);
 }
-
-void headless_fast_forward(int frame, FORWARD_PROGRESS progress) { forward_start(frame, progress); }
 
 uint64_t headless_now() { return clock_now(); }
-void headless_set_clock(uint64_t ms) { now = ms; }
+void headless_set_clock(uint64_t ms) { state.now = ms; }
 int headless_frames_shown() { return frames_shown(); }
-bool headless_stalled() { return stalled; }
-const std::vector<HEADLESS_SOUND>& headless_sounds() { return sounds; }
-int headless_playing() { return playing; }
-void headless_key_after(int frame, UINT vk) { script.emplace(frame, vk); }
+bool headless_stalled() { return state.stalled; }
+const std::vector<HEADLESS_SOUND>& headless_sounds() { return state.sounds; }
+int headless_playing() { return state.playing; }
+void headless_key_after(int frame, UINT vk) { state.script.emplace(frame, vk); }
 
 void headless_set_pointer(int x, int y) {
-  pointer_over = true;
-  pointer_x = x;
-  pointer_y = y;
+  state.pointer_over = true;
+  state.pointer_x = x;
+  state.pointer_y = y;
 }
 
-void headless_pointer_away() { pointer_over = false; }
-void headless_set_buttons(int b) { buttons = b; }
-void headless_keep_sounds(bool on) { keep_sounds = on; }
-void headless_feed_pauses(bool on) { feed_pauses = on; }
+void headless_pointer_away() { state.pointer_over = false; }
+void headless_set_buttons(int b) { state.buttons = b; }
+void headless_keep_sounds(bool on) { state.keep_sounds = on; }
+void headless_feed_pauses(bool on) { state.feed_pauses = on; }
 void headless_stop_after(int frame) {
-  stop_after = frame;
-  if (frame > 0 && frames_shown() >= frame && !stopped) stop_run();
+  state.stop_after = frame;
+  if (frame > 0 && frames_shown() >= frame && !state.stopped) stop_run();
 }
 
 std::vector<int16_t> headless_pcm(const WINAPI_SOUND& s) {
@@ -202,7 +194,7 @@ std::vector<int16_t> headless_soundtrack(uint64_t end_ms) {
   };
   MIXDOWN track;
   mixdown_start(&track);
-  for (const HEADLESS_SOUND& s : sounds) {
+  for (const HEADLESS_SOUND& s : state.sounds) {
     if (s.ms >= end_ms) break;
     mixdown_play(&track, s.ms, s.stop ? std::vector<int16_t>() : s.pcm, s.loop, s.start, append);
   }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "winapi/forward.h"
 #include "winapi/host.h"
 
 struct HEADLESS_SOUND {
@@ -28,12 +27,10 @@ struct HEADLESS_LISTENER {
   void (*stalled)(int frames_shown, uint64_t ms);
 };
 
-// Installs the back end with the clock at 0, no frames, no sounds, no script.
+// Installs the back end (jump_install) with the clock at 0, no frames, no sounds, no script.
+// After a jump, the frames, sounds and times it records are numbered and timed as in a run
+// from the start.
 void headless_start(const HEADLESS_LISTENER* listener = nullptr);
-
-// Fast-forwards to shown frame `frame` (forward_start); the frames, sounds and times recorded
-// from the handover on are numbered and timed as in a run from the start.
-void headless_fast_forward(int frame, FORWARD_PROGRESS progress = nullptr);
 
 uint64_t headless_now();  // the virtual clock in full: the demo's GetTickCount is its low 32 bits
 void headless_set_clock(uint64_t ms);

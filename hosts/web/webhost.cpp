@@ -12,8 +12,8 @@
 #include "demo/parts.h"
 #include "demo/state.h"
 #include "platform/fps.h"
+#include "hosts/jump/jump.h"
 #include "platform/winmain.h"
-#include "winapi/forward.h"
 #include "winapi/host.h"
 
 namespace {
@@ -152,26 +152,19 @@ void wait(DWORD ms) {
 
 const WINAPI_HOST web_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
 
-// The fast-forward runs in slices of about this much work; between them the page has the thread,
+// The jump runs in slices of about this much work; between them the page has the thread,
 // shows the progress and may cancel the jump.
 constexpr double slice_ms = 50;
 
-// The frame the jump hands over at; the frames before it are drawn only where a later one shows
-// their pixels, so a cancelled jump first draws the last frames before the one it ends at.
-int jump_seen = 1;
-
-bool forward_slice(int done, int target) {
-  const bool cancelled = jump_seen <= target;
-  bool cancel = false;
-  if (!cancelled && (emscripten_get_now() - last_yield >= slice_ms || done >= target)) {
-    emscripten_sleep(0);
-    last_yield = emscripten_get_now();
-    cancel = page_progress(done);
-  }
-  const bool go_on = parts_unseen_progress(jump_seen, done, forward_progress_frames, cancel);
-  if (cancelled && !go_on) page_progress(done);  // the page numbers the frames on from where the jump ends
-  return go_on;
+bool jump_progress(int done, int target) {
+  if (emscripten_get_now() - last_yield < slice_ms && done < target) return false;
+  emscripten_sleep(0);
+  last_yield = emscripten_get_now();
+  return page_progress(done);
 }
+
+// The page numbers the frames on from where a cancelled jump ends.
+void jump_ended(int done) { page_progress(done); }
 
 // The shown frame that the page's address asks for: "#D", "#B2", "#2600" or "#frame=2600"; 1: none.
 int asked_frame() {
@@ -192,10 +185,9 @@ int main() {
     const PARTS_SPAN span = parts_span(i);
     page_part(parts_table[i].name[0], span.first, span.count);
   }
-  winapi_start(forward_wrap(&web_host));
+  jump_install(&web_host);
   last_yield = emscripten_get_now();
-  jump_seen = asked_frame();
-  forward_start(jump_seen, forward_slice);
+  jump_start(asked_frame(), {jump_progress, jump_ended});
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
   page_ended();

@@ -39,7 +39,7 @@ TEST_F(Forward, RunsUnseenAndUnheardUntilItsFrame) {
   headless_set_buttons(1);
   headless_key_after(0, 'X');
   headless_feed_pauses(true);  // a wait that reached the back end would take the key or stall
-  headless_fast_forward(3);
+  forward_start(3);
   EXPECT_TRUE(forward_running());
   const auto first = fixture_wave(counting(50), 44100), second = fixture_wave(counting(1000), 44100);
   PlaySoundA(reinterpret_cast<LPCSTR>(first.data()), nullptr, SND_ASYNC | SND_MEMORY | SND_LOOP);
@@ -102,7 +102,7 @@ TEST_F(Forward, RunsUnseenAndUnheardUntilItsFrame) {
 // does, the back end's clock and the sound's position run on in full.
 TEST_F(Forward, RunsOnPastTheTickCountWrap) {
   headless_set_clock(5);
-  headless_fast_forward(2);
+  forward_start(2);
   const auto image = fixture_wave(counting(1000), 44100);
   PlaySoundA(reinterpret_cast<LPCSTR>(image.data()), nullptr, SND_ASYNC | SND_MEMORY | SND_LOOP);
   Sleep(0xFFFFFFFF);
@@ -140,7 +140,7 @@ TEST_F(Forward, HandsOverTheSoundThatWouldBePlaying) {
   for (const auto& c : cases) {
     SetUp();
     headless_set_clock(c.clock);
-    headless_fast_forward(2);
+    forward_start(2);
     Sleep(c.before);
     show(window, 1);
     const auto image = fixture_wave(counting(c.samples), 44100);
@@ -164,7 +164,7 @@ TEST_F(Forward, HandsOverTheSoundThatWouldBePlaying) {
 
 TEST_F(Forward, NoneToTheFirstFrame) {
   for (int frame : {-5, 0, 1}) {
-    headless_fast_forward(frame);
+    forward_start(frame);
     EXPECT_FALSE(forward_running()) << frame;
   }
   show(window, 1);
@@ -221,7 +221,7 @@ Outcome run(int last, int from) {
   reports.clear();
   HWND window = fixture_window(DefWindowProcA, &recording);
   ShowWindow(window, SW_SHOW);
-  headless_fast_forward(from, report);
+  forward_start(from, report);
   program(window, last);
   return {shown, headless_soundtrack(headless_now())};
 }
