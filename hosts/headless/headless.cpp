@@ -41,7 +41,8 @@ void post_next_key() {
 }
 
 void post_script() {
-  while (!state.script.empty() && state.script.begin()->first <= frames_shown() && winapi_main_window()) post_next_key();
+  while (!state.script.empty() && state.script.begin()->first <= frames_shown() && winapi_main_window())
+    post_next_key();
 }
 
 // Ends the run: the demo sees the quit message at its next pump.

@@ -5,8 +5,8 @@
 namespace {
 
 JUMP_NEEDS needs = {};
-int seen = 1;          // the frame the jump hands over at
-bool ending = false;   // the host asked to end early
+int seen = 1;         // the frame the jump hands over at
+bool ending = false;  // the host asked to end early
 
 bool on_progress(int done, int target) {
   if (!ending) ending = needs.progress(done, target);

@@ -11,8 +11,8 @@
 #include "demo/demo.h"
 #include "demo/parts.h"
 #include "demo/state.h"
-#include "platform/fps.h"
 #include "hosts/jump/jump.h"
+#include "platform/fps.h"
 #include "platform/winmain.h"
 #include "winapi/host.h"
 

@@ -1,0 +1,11 @@
+// zelt4027's input: SDL's events turned into the stand-in's key messages, pointer buttons and
+// close requests; F11, Alt+Enter and F12 are the window's own.
+#pragma once
+
+#include "hosts/sdl/sdlhost.h"
+
+// Reads every waiting event; a lost window asks the demo to end.
+void sdl_input_pump(SDLHOST* host);
+// While a jump runs: only requests to end (closing or losing the window, SIGINT, SIGTERM, ESC)
+// and pointer motion are taken; other input waits in SDL's queue for the frame that hands over.
+void sdl_input_during_jump(SDLHOST* host);

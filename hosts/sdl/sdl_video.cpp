@@ -1,0 +1,232 @@
+#include "hosts/sdl/sdl_video.h"
+#ifdef ZELT_X11
+#include <SDL_syswm.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+
+#include "hosts/sdl/sdl_glprobe.h"
+#include "winapi/winapi.h"
+
+namespace {
+
+// The largest whole factor at which a width x height picture and a margin fit the desktop's
+// usable area, at least 1; 0 when the display does not say.
+int fitting_scale(int width, int height, int margin_x, int margin_y) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || width <= 0 || height <= 0) return 0;
+  return std::max(1, std::min((usable.w - margin_x) / width, (usable.h - margin_y) / height));
+}
+
+void choose_scale(SDLHOST* host, int width, int height) {
+  if (!host->scale) {
+    // Comfortably: leave room for the desktop's panels and the window frame.
+    host->scale = std::max(2, fitting_scale(width, height, 64, 96));
+    return;
+  }
+  const int fits = fitting_scale(width, height, 0, 0);
+  if (fits && host->scale > fits) {
+    SDL_Rect usable;
+    SDL_GetDisplayUsableBounds(0, &usable);
+    std::fprintf(stderr, "zelt4027: --scale %d does not fit the display (%d x %d); using %d\n", host->scale, usable.w,
+                 usable.h, fits);
+    host->scale = fits;
+  }
+}
+
+// Picks how frames reach the window; false when none can be made. Where there is no window
+// surface of the system's own (Wayland has none), any renderer presents instead.
+bool open_renderer(SDLHOST* host) {
+  const SDLHOST_RENDERER wanted = host->renderer_wanted;
+  const bool surface =
+      wanted == SDLHOST_RENDERER::software || (wanted == SDLHOST_RENDERER::automatic && sdl_glprobe_software(host));
+  if (surface && SDL_GetWindowSurface(host->window)) return true;
+  host->renderer =
+      SDL_CreateRenderer(host->window, -1, wanted == SDLHOST_RENDERER::accelerated ? SDL_RENDERER_ACCELERATED : 0);
+  return host->renderer != nullptr;
+}
+
+// The window surface path: the picture, enlarged by the largest whole factor that fits
+// (nearest neighbour), centred on black.
+void present_surface(SDLHOST* host, const uint32_t* pixels, int width, int height) {
+  SDL_Surface*& picture = host->picture;
+  if (!picture || picture->pixels != pixels || picture->w != width || picture->h != height) {
+    if (picture) SDL_FreeSurface(picture);
+    picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
+                                                 SDL_PIXELFORMAT_RGB888);
+    host->painted = nullptr;  // the view follows the picture's size
+  }
+  SDL_Surface* target = SDL_GetWindowSurface(host->window);
+  if (!target || !picture) return;
+  const bool fresh = target != host->painted || target->w != host->painted_width || target->h != host->painted_height;
+  SDL_Rect& view = host->view;
+  if (fresh) {
+    const int factor = std::max(1, std::min(target->w / picture->w, target->h / picture->h));
+    view.w = picture->w * factor;
+    view.h = picture->h * factor;
+    view.x = (target->w - view.w) / 2;
+    view.y = (target->h - view.h) / 2;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    host->painted = target;
+    host->painted_width = target->w;
+    host->painted_height = target->h;
+  }
+  SDL_Rect place = view;
+  SDL_BlitScaled(picture, nullptr, target, &place);
+  if (fresh)
+    SDL_UpdateWindowSurface(host->window);
+  else
+    SDL_UpdateWindowSurfaceRects(host->window, &place, 1);
+}
+
+void clear_window(SDLHOST* host) {
+  if (host->renderer) {
+    SDL_SetRenderDrawColor(host->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host->renderer);
+    SDL_RenderPresent(host->renderer);
+    return;
+  }
+  if (SDL_Surface* target = SDL_GetWindowSurface(host->window)) {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(host->window);
+  }
+  host->painted = nullptr;
+}
+
+#ifdef ZELT_X11
+// Another X client may destroy the window. Its DestroyNotify, or the first X error that names
+// it, counts as losing it; from then on X errors (of requests SDL still makes for it) are
+// ignored, instead of ending the program through Xlib's default handler.
+SDLHOST* watched = nullptr;
+Display* x_display = nullptr;
+Window x_window = 0;
+XErrorHandler x_errors_before = nullptr;
+
+int x_error(Display* display, XErrorEvent* error) {
+  if (watched->window_lost || error->resourceid == x_window) {
+    watched->window_lost = true;
+    return 0;
+  }
+  return x_errors_before ? x_errors_before(display, error) : 0;
+}
+
+void watch_x_window(SDLHOST* host) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(host->window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  watched = host;
+  x_display = info.info.x11.display;
+  x_window = info.info.x11.window;
+  x_errors_before = XSetErrorHandler(x_error);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+#endif
+
+}  // namespace
+
+bool sdl_video_destroys([[maybe_unused]] const SDL_Event& e) {
+#ifdef ZELT_X11
+  if (e.type != SDL_SYSWMEVENT) return false;
+  const SDL_SysWMmsg* msg = e.syswm.msg;
+  return msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify &&
+         msg->msg.x11.event.xdestroywindow.window == x_window;
+#else
+  return false;
+#endif
+}
+
+void sdl_video_fullscreen(SDLHOST* host) {
+  if (!host->window || host->window_lost) return;
+  SDL_SetWindowFullscreen(host->window, host->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!host->fullscreen)
+    SDL_SetWindowSize(host->window, host->client_width * host->scale, host->client_height * host->scale);
+}
+
+void sdl_video_present(SDLHOST* host, const uint32_t* pixels, int width, int height) {
+  if (!host->window || host->window_lost || width != host->client_width || height != host->client_height) return;
+  if (!host->progress_title.empty()) {
+    host->progress_title.clear();
+    SDL_SetWindowTitle(host->window, host->demo_title.c_str());
+  }
+  if (!host->renderer) {
+    present_surface(host, pixels, width, height);
+    return;
+  }
+  SDL_UpdateTexture(host->texture, nullptr, pixels, width * 4);
+  SDL_SetRenderDrawColor(host->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(host->renderer);
+  SDL_RenderCopy(host->renderer, host->texture, nullptr, nullptr);
+  SDL_RenderPresent(host->renderer);
+}
+
+void sdl_video_window(SDLHOST* host, const char* title, int width, int height, bool visible) {
+  if (!visible) {
+    if (host->window) SDL_HideWindow(host->window);
+    return;
+  }
+  if (!host->window) {
+    choose_scale(host, width, height);
+    host->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * host->scale,
+                                    height * host->scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!host->window || !open_renderer(host)) {
+      std::fprintf(stderr, "zelt4027: cannot %s: %s\n", host->window ? "draw into the window" : "open a window",
+                   SDL_GetError());
+      host->window_failed = true;
+      sdl_glprobe_end(host);
+      PostQuitMessage(2);
+      return;
+    }
+#ifdef ZELT_X11
+    watch_x_window(host);
+#endif
+  }
+  if (host->window_lost) return;
+  if (width != host->client_width || height != host->client_height) {
+    host->client_width = width;
+    host->client_height = height;
+    if (host->renderer) {
+      if (host->texture) SDL_DestroyTexture(host->texture);
+      host->texture =
+          SDL_CreateTexture(host->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      SDL_RenderSetLogicalSize(host->renderer, width, height);
+      SDL_RenderSetIntegerScale(host->renderer, SDL_TRUE);
+    }
+    SDL_SetWindowSize(host->window, width * host->scale, height * host->scale);
+    SDL_SetWindowPosition(host->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  host->demo_title = title;
+  SDL_SetWindowTitle(host->window, host->progress_title.empty() ? title : host->progress_title.c_str());
+  SDL_ShowWindow(host->window);
+  if (host->fullscreen) sdl_video_fullscreen(host);
+  clear_window(host);
+}
+
+void sdl_video_progress_title(SDLHOST* host, const std::string& title) {
+  if (host->window && !host->window_lost && host->progress_title != title)
+    SDL_SetWindowTitle(host->window, title.c_str());
+  host->progress_title = title;
+}
+
+void sdl_video_pointer(SDLHOST* host, int* x, int* y) {
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  float fx = static_cast<float>(wx), fy = static_cast<float>(wy);
+  if (host->renderer) {
+    SDL_RenderWindowToLogical(host->renderer, wx, wy, &fx, &fy);
+  } else if (host->view.w && host->client_width) {
+    const float factor = static_cast<float>(host->view.w / host->client_width);
+    fx = (fx - static_cast<float>(host->view.x)) / factor;
+    fy = (fy - static_cast<float>(host->view.y)) / factor;
+  }
+  *x = static_cast<int>(std::floor(fx));
+  *y = static_cast<int>(std::floor(fy));
+}
+
+void sdl_video_close(SDLHOST* host) {
+  if (host->window) SDL_DestroyWindow(host->window);
+#ifdef ZELT_X11
+  // The errors of tearing down a lost window arrive while the handler is still ours.
+  if (x_display) XSync(x_display, False);
+#endif
+}

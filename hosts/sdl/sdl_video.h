@@ -1,0 +1,23 @@
+// zelt4027's window: the 256 x 256 client area scaled by a whole number, nearest neighbour,
+// through an SDL renderer or the window surface; fullscreen; the pointer mapped back.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "hosts/sdl/sdlhost.h"
+
+// A window was shown, hidden or resized: opens the window (and picks how frames reach it) the
+// first time; one that cannot be made or drawn into says so and asks the demo to end (exit 2).
+void sdl_video_window(SDLHOST* host, const char* title, int width, int height, bool visible);
+// Shows the client area's pixels (0x00RRGGBB, top row first); a jump's progress title goes.
+void sdl_video_present(SDLHOST* host, const uint32_t* pixels, int width, int height);
+// Follows host->fullscreen.
+void sdl_video_fullscreen(SDLHOST* host);
+// The title while a jump runs.
+void sdl_video_progress_title(SDLHOST* host, const std::string& title);
+// The pointer in client pixels, from where it is in the window now.
+void sdl_video_pointer(SDLHOST* host, int* x, int* y);
+// Whether the event says another program destroyed the window.
+bool sdl_video_destroys(const SDL_Event& event);
+// Closes the window.
+void sdl_video_close(SDLHOST* host);
