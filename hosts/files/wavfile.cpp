@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -48,15 +49,20 @@ HEADER header(uint64_t data, bool rf64) {
   return h;
 }
 
-// Copies the samples behind the plain header of `from` into `to`, which holds the RF64 header.
-bool copy_samples(std::FILE* from, OUTFILE* to) {
-  if (std::fseek(from, plain_header, SEEK_SET) != 0) return false;
+// Moves the `data` bytes of samples behind the plain header back to behind the longer RF64
+// one, in place: from the end, a block at a time, so the file only grows by the difference.
+bool shift_samples(std::FILE* f, uint64_t data) {
+  constexpr uint64_t by = rf64_header - plain_header;
   std::vector<unsigned char> block(1 << 20);
-  size_t n = 0;
-  while ((n = std::fread(block.data(), 1, block.size(), from)) > 0) {
-    if (!outfile_write(to, block.data(), n)) return false;
+  for (uint64_t left = data; left > 0;) {
+    const uint64_t n = std::min<uint64_t>(left, block.size());
+    left -= n;
+    const auto from = static_cast<off_t>(plain_header + left);
+    if (fseeko(f, from, SEEK_SET) != 0 || std::fread(block.data(), 1, n, f) != n ||
+        fseeko(f, from + static_cast<off_t>(by), SEEK_SET) != 0 || std::fwrite(block.data(), 1, n, f) != n)
+      return false;
   }
-  return !std::ferror(from);
+  return true;
 }
 
 }  // namespace
@@ -102,19 +108,14 @@ bool wavfile_commit(WAVFILE* wav) {
     wavfile_discard(wav);
     return false;
   }
-  if (data <= wav->riff_limit) {
-    if (std::fseek(f, 0, SEEK_SET) != 0 || !outfile_write(&wav->out, header(data, false).bytes, plain_header)) {
-      wavfile_discard(wav);
-      return false;
-    }
-    return outfile_commit(&wav->out);
+  // RF64 has a longer header: the samples move back behind it within the same file.
+  const bool rf64 = data > wav->riff_limit;
+  if (std::fflush(f) != 0 || (rf64 && !shift_samples(f, data)) || std::fseek(f, 0, SEEK_SET) != 0 ||
+      !outfile_write(&wav->out, header(data, rf64).bytes, rf64 ? rf64_header : plain_header)) {
+    wavfile_discard(wav);
+    return false;
   }
-  // RF64 has a longer header: the samples move into a second temporary behind it.
-  OUTFILE rf64;
-  bool ok = outfile_open(&rf64, wav->out.path) && outfile_write(&rf64, header(data, true).bytes, rf64_header) &&
-            std::fflush(f) == 0 && copy_samples(f, &rf64);
-  wavfile_discard(wav);
-  return outfile_finish(&rf64, ok);
+  return outfile_commit(&wav->out);
 }
 
 void wavfile_discard(WAVFILE* wav) { outfile_discard(&wav->out); }

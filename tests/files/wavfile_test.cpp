@@ -1,6 +1,7 @@
 #include "hosts/files/wavfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,17 +20,22 @@ uint64_t le(const std::string& s, size_t at, int bytes) {
 }
 
 struct Wavfile : Scratch {
-  // Writes count samples 0, 1, 2, ... in blocks of 1000.
+  // Writes count samples 0, 1, 2, ... in blocks of 1000. The file is finished where it was
+  // written: the one under the final name is the temporary, not a copy of it.
   std::string write(uint64_t count, uint64_t riff_limit) {
     WAVFILE wav;
     const std::string path = (dir / "t.wav").string();
     EXPECT_TRUE(wavfile_open(&wav, path, riff_limit));
+    struct stat written = {}, placed = {};
+    EXPECT_EQ(stat(wav.out.temp.c_str(), &written), 0);
     std::vector<int16_t> block(1000);
     for (uint64_t done = 0; done < count; done += block.size()) {
       for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<int16_t>(done + i);
       wavfile_write(&wav, block.data(), static_cast<size_t>(std::min<uint64_t>(block.size(), count - done)));
     }
     EXPECT_TRUE(wavfile_commit(&wav));
+    EXPECT_EQ(stat(path.c_str(), &placed), 0);
+    EXPECT_EQ(placed.st_ino, written.st_ino);
     return read(path);
   }
 };
@@ -64,6 +70,19 @@ TEST_F(Wavfile, PastTheLimitItIsRf64) {
   EXPECT_EQ(le(w, 76, 4), 0xFFFFFFFFu);
   for (uint64_t i : {0u, 1u, 1999u, 2499u}) EXPECT_EQ(le(w, 80 + 2 * i, 2), i);
   EXPECT_EQ(entries(), 1u);
+}
+
+// The samples move behind the longer header in blocks: every one arrives, whether the data is
+// less than a block, exactly one or a part more.
+TEST_F(Wavfile, Rf64KeepsEverySample) {
+  for (const uint64_t count : {2500u, 1u << 19, (1u << 19) + 4321}) {
+    const std::string w = write(count, 4000);
+    ASSERT_EQ(w.size(), 80 + 2 * count);
+    EXPECT_EQ(le(w, 28, 8), 2 * count);
+    uint64_t wrong = 0;
+    for (uint64_t i = 0; i < count; ++i) wrong += le(w, 80 + 2 * i, 2) != (i & 0xFFFF);
+    EXPECT_EQ(wrong, 0u) << count << " samples";
+  }
 }
 
 // sox and ffprobe read the RF64 form with its true length.
