@@ -80,11 +80,7 @@ int check_video() {
     case VIDEO_CHECK::interrupted:
       std::fputs("zelt4027-capture: interrupted during the trial of ffmpeg, before the run\n", stderr);
       return 128 + interrupt_signal();
-    case VIDEO_CHECK::no_container:
-      return capture_options_refuse("--video: ffmpeg cannot write a video named " + options.video +
-                                    ": the container its extension names does not hold H.264/AAC (--video-quality " +
-                                    video_quality_name(options.video_quality) +
-                                    ") at a variable frame rate, as .mp4, .mkv or .mov do: " + why);
+    case VIDEO_CHECK::refused: return capture_options_refuse("--video " + options.video + ": " + why);
   }
   return -1;
 }

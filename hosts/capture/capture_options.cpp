@@ -133,7 +133,7 @@ std::string own_file(const CAPTURE_OPTIONS* options, const std::string& out, con
 }  // namespace
 
 int capture_options_refuse(const std::string& what) {
-  std::fprintf(stderr, "zelt4027-capture: %s\n%s", what.c_str(), usage);
+  std::fprintf(stderr, "zelt4027-capture: %s\nzelt4027-capture: see --help for the options\n", what.c_str());
   return 2;
 }
 

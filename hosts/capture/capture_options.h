@@ -29,5 +29,5 @@ int capture_options_parse(CAPTURE_OPTIONS* options, int argc, char** argv);
 // Makes the output file names absolute, so that they stay right once the tool works in the
 // output directory, and refuses two that name the same file: as capture_options_parse.
 int capture_options_resolve(CAPTURE_OPTIONS* options);
-// Says what is wrong and prints the usage message on stderr: the usage exit code, 2.
+// Says what is wrong on stderr, and that --help lists the options: the usage exit code, 2.
 int capture_options_refuse(const std::string& what);

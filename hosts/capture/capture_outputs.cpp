@@ -142,13 +142,13 @@ const char* open_files(CAPTURE_OUTPUTS* outputs) {
   return nullptr;
 }
 
-// Drops the whole-run files unwritten; a log written straight into a device or pipe only when
-// `streams`.
+// Drops the whole-run files unwritten; a log or video written straight into a device or pipe
+// only when `streams`.
 void drop_files(CAPTURE_OUTPUTS* outputs, bool streams) {
   if (streams || !outputs->log.temp.empty()) outfile_discard(&outputs->log);
   if (outputs->soundtrack) wavfile_discard(&outputs->wav);
   outputs->soundtrack = false;
-  if (outputs->video_on) video_discard(&outputs->video);
+  if (outputs->video_on) video_discard(&outputs->video, !streams);
   outputs->video_on = false;
 }
 

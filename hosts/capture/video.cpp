@@ -4,9 +4,12 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,9 +20,17 @@
 #include <fstream>
 
 #include "hosts/capture/mkv.h"
-#include "hosts/files/outfile.h"
 
 extern char** environ;
+
+enum class CODECS { h264_aac, vp9_opus, gif };
+
+struct VIDEO_CONTAINER {
+  const char* extension;
+  const char* muxer;  // ffmpeg's name for it
+  CODECS codecs;
+  bool index_first;  // takes the index before the media data (for compatible)
+};
 
 namespace {
 
@@ -33,8 +44,48 @@ constexpr uint64_t block_ms = 10;
 constexpr size_t block_samples = 441;
 // The pipe to ffmpeg: the most an unprivileged process may ask for by default.
 constexpr int pipe_bytes = 1 << 20;
-// How many lines of ffmpeg's own message a failure shows.
+// How many lines of ffmpeg's own message a failure shows, from how much of its end.
 constexpr int message_lines = 4;
+constexpr size_t message_tail = 16384;
+// The longest line of ffprobe's that is read: the entries are far shorter.
+constexpr size_t probe_line = 4096;
+// A GIF's frames, resampled from the lossless pass: 50 a second, the shortest delay (2
+// hundredths of a second) that players keep.
+constexpr uint64_t gif_frame_ms = 20;
+// The file the lossless pass of a GIF writes, in the private folder.
+constexpr const char* gif_frames = "frames.mkv";
+
+const VIDEO_CONTAINER containers[] = {
+    {".mp4", "mp4", CODECS::h264_aac, true},      {".m4v", "mp4", CODECS::h264_aac, true},
+    {".mov", "mov", CODECS::h264_aac, true},      {".mkv", "matroska", CODECS::h264_aac, false},
+    {".webm", "webm", CODECS::vp9_opus, false},   {".gif", "gif", CODECS::gif, false},
+};
+const VIDEO_CONTAINER& matroska = containers[3];
+
+// Containers people ask for that cannot keep the video as made here, and why.
+constexpr const char* mpeg_ts = "MPEG-TS keeps no frame durations, so the video's length cannot be read back from it";
+const std::pair<const char*, const char*> unfit[] = {
+    {".ts", mpeg_ts},
+    {".mts", mpeg_ts},
+    {".m2ts", mpeg_ts},
+    {".flv", "FLV keeps no frame durations, so the video's length cannot be read back from it"},
+    {".avi", "AVI keeps one frame rate for the whole clip, not each frame's time"},
+};
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The container of a video named path: by its extension, Matroska for a device or pipe
+// without one, or null.
+const VIDEO_CONTAINER* container_of(const std::string& path) {
+  const std::string extension = lower(std::filesystem::path(path).extension().string());
+  for (const VIDEO_CONTAINER& c : containers) {
+    if (extension == c.extension) return &c;
+  }
+  return extension.empty() && outfile_is_stream(path) ? &matroska : nullptr;
+}
 
 int64_t now_ms() {
   timespec t;
@@ -60,16 +111,38 @@ bool fail(VIDEO* video, const std::string& why) {
 
 std::string log_path(const VIDEO* video, const char* tool) { return video->dir + "/" + tool + ".log"; }
 
-// The last lines of what a tool said on stderr, each on a line of its own after the reason.
+// The video's name inside the private folder.
+std::string inner_name(const VIDEO* video) { return video->dir + "/video" + video->container->extension; }
+
+void replace_all(std::string* text, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = text->find(from, at)) != std::string::npos; at += to.size()) text->replace(at, from.size(), to);
+}
+
+// The last lines of what a tool said on stderr, each on a line of its own after the reason,
+// read from the end of its log only, and with the video's own name for the private folder's.
+// A tool that said nothing in a full folder could not say it there.
 std::string message_of(const VIDEO* video, const char* tool) {
-  std::ifstream in(log_path(video, tool));
+  std::ifstream in(log_path(video, tool), std::ios::binary);
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg() > 0 ? static_cast<std::streamoff>(in.tellg()) : 0;
+  in.seekg(std::max<std::streamoff>(0, size - static_cast<std::streamoff>(message_tail)));
+  std::string said(static_cast<size_t>(std::min<std::streamoff>(size, message_tail)), '\0');
+  in.read(said.data(), static_cast<std::streamsize>(said.size()));
+  said.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+  replace_all(&said, inner_name(video), video->name);
+  replace_all(&said, video->dir + "/", "");
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) lines.push_back(line);
+  for (size_t start = 0, end; start < said.size(); start = end + 1) {
+    end = std::min(said.find('\n', start), said.size());
+    if (end > start) lines.push_back(said.substr(start, end - start));
   }
   std::string text;
   const size_t first = lines.size() > message_lines ? lines.size() - message_lines : 0;
   for (size_t i = first; i < lines.size(); ++i) text += "\n  " + std::string(tool) + ": " + lines[i];
+  struct statvfs fs;
+  if (text.empty() && statvfs(video->dir.c_str(), &fs) == 0 && fs.f_bavail == 0)
+    text = ", saying nothing: " + std::filesystem::path(video->dir).parent_path().string() +
+           " is full (no space left for its files or its message)";
   return text;
 }
 
@@ -179,43 +252,59 @@ bool send(VIDEO* video, const unsigned char* data, size_t size) {
   return true;
 }
 
-// The video's name inside the private folder: ffmpeg picks the container from its extension.
-std::string inner_name(const VIDEO* video) {
-  return video->dir + "/video" + std::filesystem::path(video->path).extension().string();
+// The enlargement by whole pixels without blending, as a filter.
+std::string enlargement(int scale) {
+  return "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor";
 }
 
-// The picture encoding of each quality, after an enlargement by whole pixels without blending.
-std::vector<std::string> picture_encoding(int scale, VIDEO_QUALITY quality) {
-  std::vector<std::string> args;
-  if (scale > 1) {
-    args = {"-vf", "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor"};
+// The encoding of picture and sound of each container and quality: of the lossless pass for a GIF.
+std::vector<std::string> encoding(const VIDEO* video) {
+  const bool gif = video->container->codecs == CODECS::gif;
+  const VIDEO_QUALITY quality = gif ? VIDEO_QUALITY::exact : video->quality;
+  std::vector<std::string> args = {"-map", "0:v:0"};
+  if (video->scale > 1 && !gif) {
+    for (const std::string& a : {std::string("-vf"), enlargement(video->scale)}) args.push_back(a);
   }
   std::vector<const char*> codec;
-  switch (quality) {
-    case VIDEO_QUALITY::exact: codec = {"libx264rgb", "-qp", "0", "-pix_fmt", "rgb24"}; break;
-    case VIDEO_QUALITY::sharp: codec = {"libx264", "-crf", "12", "-pix_fmt", "yuv444p"}; break;
-    case VIDEO_QUALITY::compatible:
-      codec = {"libx264", "-crf", "12", "-pix_fmt", "yuv420p", "-movflags", "+faststart"};
-      break;
+  if (video->container->codecs == CODECS::vp9_opus) {
+    switch (quality) {
+      case VIDEO_QUALITY::exact: codec = {"libvpx-vp9", "-lossless", "1", "-pix_fmt", "gbrp"}; break;
+      case VIDEO_QUALITY::sharp: codec = {"libvpx-vp9", "-crf", "12", "-b:v", "0", "-pix_fmt", "yuv444p"}; break;
+      case VIDEO_QUALITY::compatible: codec = {"libvpx-vp9", "-crf", "12", "-b:v", "0", "-pix_fmt", "yuv420p"}; break;
+    }
+    for (const char* a : {"-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1"}) codec.push_back(a);
+  } else {
+    switch (quality) {
+      case VIDEO_QUALITY::exact: codec = {"libx264rgb", "-qp", "0", "-pix_fmt", "rgb24"}; break;
+      case VIDEO_QUALITY::sharp: codec = {"libx264", "-crf", "12", "-pix_fmt", "yuv444p"}; break;
+      case VIDEO_QUALITY::compatible: codec = {"libx264", "-crf", "12", "-pix_fmt", "yuv420p"}; break;
+    }
+    for (const char* a : {"-preset", "veryfast"}) codec.push_back(a);
+  }
+  if (quality == VIDEO_QUALITY::compatible && video->container->index_first) {
+    for (const char* a : {"-movflags", "+faststart"}) codec.push_back(a);
   }
   args.push_back("-c:v");
   for (const char* a : codec) args.push_back(a);
-  for (const char* a : {"-preset", "veryfast"}) args.push_back(a);
+  for (const char* a : {"-fps_mode:v", "passthrough", "-enc_time_base:v", "1:1000"}) args.push_back(a);
+  // The sound shares ffmpeg's main thread with the picture's conversion: AAC's fast coder
+  // takes a third of the time of its default.
+  std::vector<const char*> sound = {"-map", "0:a:0", "-c:a", "aac", "-aac_coder", "fast", "-b:a", "128k"};
+  if (gif) sound = {};
+  if (video->container->codecs == CODECS::vp9_opus) sound = {"-map", "0:a:0", "-c:a", "libopus", "-b:a", "128k"};
+  for (const char* a : sound) args.push_back(a);
+  for (const std::string& a : {std::string("-f"), std::string(gif ? matroska.muxer : video->container->muxer),
+                               std::string("-y"), gif ? video->dir + "/" + gif_frames : inner_name(video)})
+    args.push_back(a);
   return args;
 }
 
 bool start_encoder(VIDEO* video) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return fail(video, "no pipe to ffmpeg could be made");
-  std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f",   "matroska",
-                                   "-i",     "pipe:0",       "-map",     "0:v:0",     "-map",  "0:a:0"};
-  for (const std::string& a : picture_encoding(video->scale, video->quality)) args.push_back(a);
-  // The sound shares ffmpeg's main thread with the picture's conversion: AAC's fast coder
-  // takes a third of the time of its default.
-  for (const char* a : {"-fps_mode:v", "passthrough", "-enc_time_base:v", "1:1000", "-c:a", "aac", "-aac_coder", "fast",
-                        "-b:a", "128k", "-y"})
-    args.push_back(a);
-  args.push_back(inner_name(video));
+  std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error",
+                                   "-f",     "matroska",     "-i",       "pipe:0"};
+  for (const std::string& a : encoding(video)) args.push_back(a);
   video->encoder = spawn(video, args, fds[0], -1);
   close(fds[0]);
   if (video->encoder < 0) {
@@ -257,14 +346,38 @@ bool hand_over_sound(VIDEO* video, bool all) {
   return !video->failed;
 }
 
+// Waits for a tool to finish: false with the reason.
+bool finished(VIDEO* video, const char* tool, pid_t pid) {
+  const std::string why = failure(video, tool, reap(video, pid));
+  return why.empty() || fail(video, why);
+}
+
 // Closes ffmpeg's input and waits for it to finish its file: false with the reason.
 bool stop_encoder(VIDEO* video) {
   if (video->pipe >= 0) close(video->pipe);
   video->pipe = -1;
   const pid_t pid = video->encoder;
   video->encoder = 0;
-  const std::string why = failure(video, "ffmpeg", reap(video, pid));
-  return why.empty() || fail(video, why);
+  return finished(video, "ffmpeg", pid);
+}
+
+// Runs ffmpeg on files of the private folder to its end: false with the reason.
+bool run_ffmpeg(VIDEO* video, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error"};
+  all.insert(all.end(), args.begin(), args.end());
+  const pid_t pid = spawn(video, all, -1, -1);
+  return pid < 0 ? fail(video, "ffmpeg could not be started") : finished(video, "ffmpeg", pid);
+}
+
+// The GIF from the lossless pass: one palette for the whole clip, then the frames at 50 a
+// second through it, without dithering, enlarged as asked.
+bool make_gif(VIDEO* video) {
+  const std::string frames = video->dir + "/" + gif_frames, palette = video->dir + "/palette.png";
+  std::string filter = "[0:v]fps=" + std::to_string(1000 / gif_frame_ms);
+  if (video->scale > 1) filter += "," + enlargement(video->scale);
+  filter += "[v];[v][1:v]paletteuse=dither=none";
+  return run_ffmpeg(video, {"-i", frames, "-vf", "palettegen=stats_mode=full", "-y", palette}) &&
+         run_ffmpeg(video, {"-i", frames, "-i", palette, "-lavfi", filter, "-f", "gif", "-y", inner_name(video)});
 }
 
 // What ffprobe finds in the video: the pictures, and where each stream begins and ends.
@@ -313,17 +426,25 @@ bool probe(VIDEO* video, CONTENT* content) {
     return fail(video, "ffprobe could not be started");
   }
   fcntl(fds[0], F_SETFL, O_NONBLOCK);
-  std::string pending;
+  // Each read is looked through once; a line longer than any entry is skipped, not kept.
+  std::string line;
+  bool too_long = false;
   char buffer[65536];
-  for (;;) {
+  while (!giving_up(video)) {
     const ssize_t n = read(fds[0], buffer, sizeof buffer);
     if (n == 0) break;
     if (n > 0) {
-      pending.append(buffer, static_cast<size_t>(n));
-      size_t start = 0;
-      for (size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
-        count_entry(content, pending.substr(start, end - start));
-      pending.erase(0, start);
+      for (const char *at = buffer, *end = buffer + n; at < end;) {
+        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        const char* stop = newline ? newline : end;
+        too_long = too_long || line.size() + static_cast<size_t>(stop - at) > probe_line;
+        if (!too_long) line.append(at, stop);
+        if (!newline) break;
+        if (!too_long) count_entry(content, line);
+        line.clear();
+        too_long = false;
+        at = newline + 1;
+      }
     } else if (errno != EAGAIN && errno != EINTR) {
       break;
     } else if (!wait_ready(video, fds[0], POLLIN)) {
@@ -331,20 +452,26 @@ bool probe(VIDEO* video, CONTENT* content) {
     }
   }
   close(fds[0]);
-  const std::string why = failure(video, "ffprobe", reap(video, pid));
-  return why.empty() || fail(video, why);
+  return finished(video, "ffprobe", pid);
 }
 
 // Whether the video holds every frame handed over, the picture for `length` ms and the sound
-// to its end (within one AAC frame of 1 024 samples), both from the first picture's time.
+// to its end (within one frame of the sound's coder: 1 024 samples of AAC, 20 ms of Opus),
+// both from the first picture's time. A GIF has no sound and its frames at 50 a second: its
+// picture is within one of them of the length, or it is a still of one frame, which players
+// show without end.
 bool verify(VIDEO* video, uint64_t length) {
   CONTENT content;
   if (!probe(video, &content)) return false;
+  const bool gif = video->container->codecs == CODECS::gif;
   const double seconds = static_cast<double>(length) / 1000;
   const double start = content.pictures ? content.picture_start : 0;
   const double picture = content.picture_end - start, sound = content.sound_end - start;
-  if (content.pictures == video->pictures && picture > seconds - 0.0015 && picture < seconds + 0.0015 &&
-      sound > seconds - 0.002 && sound < seconds + 0.024)
+  const double within = (gif ? static_cast<double>(gif_frame_ms) / 1000 : 0) + 0.0015;
+  const bool frames = gif ? content.pictures > 0 : content.pictures == video->pictures;
+  const bool still = gif && content.pictures == 1;
+  if (frames && (still || (picture > seconds - within && picture < seconds + within)) &&
+      (gif || (sound > seconds - 0.002 && sound < seconds + 0.024)))
     return true;
   char text[200];
   std::snprintf(text, sizeof text,
@@ -355,9 +482,17 @@ bool verify(VIDEO* video, uint64_t length) {
   return fail(video, text);
 }
 
+// The folders a program is looked for in: the PATH, or the system's default search path when
+// it is not set (as posix_spawnp does).
+std::string search_path() {
+  if (const char* path = std::getenv("PATH")) return path;
+  char dirs[256] = "";
+  confstr(_CS_PATH, dirs, sizeof dirs);
+  return dirs;
+}
+
 bool on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
+  const std::string dirs = search_path();
   for (size_t start = 0; start <= dirs.size();) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
@@ -370,9 +505,9 @@ bool on_path(const std::string& name) {
   return false;
 }
 
-// One trial into a file of this extension: true when it worked, else the reason in *error.
-bool trial(const std::string& extension, int scale, VIDEO_QUALITY quality, bool (*interrupted)(), bool* stopped,
-           std::string* error) {
+// One trial of the video named path: true when it worked, else the reason in *error.
+bool trial(const std::string& path, const VIDEO_CONTAINER* container, int scale, VIDEO_QUALITY quality,
+           bool (*interrupted)(), bool* stopped, std::string* error) {
   const std::string tmp = outfile_temp_folder();
   const std::string dir = outfile_private_dir(tmp + "/zelt4027-capture");
   if (dir.empty()) {
@@ -380,7 +515,8 @@ bool trial(const std::string& extension, int scale, VIDEO_QUALITY quality, bool 
     return false;
   }
   VIDEO video = {};
-  bool ok = video_open(&video, dir + "/trial" + extension, scale, quality, interrupted);
+  bool ok = video_open(&video, dir + "/trial" + container->extension, scale, quality, interrupted);
+  video.name = path;
   video.trial = true;
   // The demo's screen, frames timed as in its start-up and its parts, and sound throughout.
   constexpr int side = 256;
@@ -415,33 +551,56 @@ const char* video_quality_name(VIDEO_QUALITY quality) {
 
 int video_default_scale(VIDEO_QUALITY quality) { return quality == VIDEO_QUALITY::compatible ? 2 : 1; }
 
+std::string video_extensions() {
+  std::string list;
+  for (const VIDEO_CONTAINER& c : containers) list += std::string(list.empty() ? "" : ", ") + c.extension;
+  return list.replace(list.rfind(", "), 2, " or ");
+}
+
 VIDEO_CHECK video_check(const std::string& path, int scale, VIDEO_QUALITY quality, bool (*interrupted)(),
                         std::string* error) {
+  const VIDEO_CONTAINER* container = container_of(path);
+  const std::string extension = std::filesystem::path(path).extension().string();
+  if (!container) {
+    *error = extension.empty() ? std::string("the name has no extension to choose the container by")
+                               : "a " + extension + " file is not among the containers made here";
+    for (const auto& [unfit_extension, why] : unfit) {
+      if (lower(extension) == unfit_extension) *error = why;
+    }
+    *error += "; the video can be " + video_extensions();
+    return VIDEO_CHECK::refused;
+  }
+  if (container->codecs == CODECS::gif && quality == VIDEO_QUALITY::exact) {
+    *error = "a GIF has one palette of 256 colours, too few for --video-quality exact";
+    return VIDEO_CHECK::refused;
+  }
   for (const char* tool : {"ffmpeg", "ffprobe"}) {
     if (!on_path(tool)) {
-      *error = std::string(tool) + " could not be found on the PATH";
+      const bool set = std::getenv("PATH");
+      *error = std::string(tool) + " could not be found in " + (set ? "the PATH" : "the default search path ") +
+               (set ? "" : search_path() + " (PATH is not set)");
       return VIDEO_CHECK::no_ffmpeg;
     }
   }
-  const std::string extension = std::filesystem::path(path).extension().string();
   bool stopped = false;
-  if (trial(extension, scale, quality, interrupted, &stopped, error)) return VIDEO_CHECK::ok;
-  if (stopped) return VIDEO_CHECK::interrupted;
-  // The same into Matroska, which takes any stream: when that works, the container is to blame.
-  std::string other;
-  if (extension == ".mkv" || !trial(".mkv", scale, quality, interrupted, &stopped, &other))
-    return stopped ? VIDEO_CHECK::interrupted : VIDEO_CHECK::failed;
-  return VIDEO_CHECK::no_container;
+  if (trial(path, container, scale, quality, interrupted, &stopped, error)) return VIDEO_CHECK::ok;
+  return stopped ? VIDEO_CHECK::interrupted : VIDEO_CHECK::failed;
 }
 
 bool video_open(VIDEO* video, const std::string& path, int scale, VIDEO_QUALITY quality, bool (*interrupted)()) {
+  const OUTFILE stream = video->stream;  // kept open over a deferral
   *video = {};
-  video->path = path;
+  video->stream = stream;
+  video->path = video->name = path;
+  video->container = container_of(path);
   video->scale = scale;
   video->quality = quality;
   video->interrupted = interrupted;
   video->pipe = -1;
-  video->dir = outfile_private_dir(path);
+  if (!video->container) return fail(video, "no container is known for it");
+  const bool streamed = outfile_is_stream(path);
+  if (streamed && !video->stream.file && !outfile_open(&video->stream, path)) return false;
+  video->dir = outfile_private_dir(streamed ? outfile_temp_folder() + "/zelt4027-capture" : path);
   // ffmpeg starts up while the run begins; it reads the stream's header at the first frame.
   if (!video->dir.empty() && start_encoder(video)) return true;
   video_discard(video);
@@ -491,17 +650,28 @@ bool video_finish(VIDEO* video, uint64_t length) {
     video->shown_ms = length - video_last_frame_ms;
   }
   return hand_over_picture(video, length) && hand_over_sound(video, true) && stop_encoder(video) &&
-         verify(video, length);
+         (video->container->codecs != CODECS::gif || make_gif(video)) && verify(video, length);
 }
 
 bool video_commit(VIDEO* video) {
-  const bool ok = !video->failed && std::rename(inner_name(video).c_str(), video->path.c_str()) == 0;
-  if (!ok && !video->failed) fail(video, std::string("cannot rename it into place: ") + std::strerror(errno));
+  bool ok = !video->failed;
+  if (ok && video->stream.file) {
+    // A device or pipe takes the finished file's bytes.
+    std::ifstream in(inner_name(video), std::ios::binary);
+    char block[65536];
+    errno = 0;
+    while (ok && in.read(block, sizeof block).gcount() > 0) ok = outfile_write(&video->stream, block, in.gcount());
+    ok = ok && !in.bad() && outfile_commit(&video->stream);
+    if (!ok) fail(video, std::string("cannot write it into the ") + (errno ? std::strerror(errno) : "stream"));
+  } else if (ok && std::rename(inner_name(video).c_str(), video->path.c_str()) != 0) {
+    ok = fail(video, std::string("cannot rename it into place: ") + std::strerror(errno));
+  }
   video_discard(video);
   return ok;
 }
 
-void video_discard(VIDEO* video) {
+void video_discard(VIDEO* video, bool keep_stream) {
+  if (!keep_stream) outfile_discard(&video->stream);
   if (video->pipe >= 0) close(video->pipe);
   video->pipe = -1;
   if (video->encoder > 0) end_process(video->encoder);

@@ -1,9 +1,13 @@
 // The video output: ffmpeg encodes picture and sound in one pass as they come, reading a
 // Matroska stream on a pipe: each shown frame at its virtual time for as long as it stays on
 // screen (a frame replaced within the same millisecond was never seen and is left out), the
-// soundtrack in blocks of 10 ms. ffmpeg writes into a private folder next to the video; the
-// result is read back with ffprobe and put in place only when it holds every frame for its
-// time and the sound to its end. Every wait for ffmpeg or ffprobe hears an interrupt.
+// soundtrack in blocks of 10 ms. The name's extension chooses the container from a fixed
+// list; a GIF is made from a lossless pass afterwards, with one palette for the clip. ffmpeg
+// writes into a private folder next to the video (in the temporary folder when the video is a
+// device or pipe); the result is read back with ffprobe and put in place only when it holds
+// every frame for its time and the sound to its end, as far as its container keeps them. A
+// device or pipe gets the finished file's bytes and is never replaced. Every wait for ffmpeg
+// or ffprobe hears an interrupt.
 #pragma once
 #include <sys/types.h>
 
@@ -11,15 +15,22 @@
 #include <string>
 #include <vector>
 
+#include "hosts/files/outfile.h"
+
 enum class VIDEO_QUALITY {
   exact,       // lossless RGB H.264: decodes to the shown frames, byte for byte
   sharp,       // H.264 4:4:4 at CRF 12: coloured pixel edges stay sharp
   compatible,  // H.264 4:2:0 at an even scale, index first: plays on phones and hardware players
 };
 
+struct VIDEO_CONTAINER;
+
 struct VIDEO {
   std::string path;                    // the final file
-  std::string dir;                     // private folder next to it for ffmpeg's files
+  std::string name;                    // what messages call it
+  const VIDEO_CONTAINER* container;    // chosen by the extension
+  OUTFILE stream;                      // the device or pipe at path, open from the start; else no file
+  std::string dir;                     // private folder for ffmpeg's files
   int scale;                           // whole-pixel enlargement, 1..8
   VIDEO_QUALITY quality;               //
   bool (*interrupted)();               // whether the run is asked to end (null: never)
@@ -46,14 +57,20 @@ const char* video_quality_name(VIDEO_QUALITY quality);
 // The scale a quality takes when none is given: compatible needs an even one.
 int video_default_scale(VIDEO_QUALITY quality);
 
-enum class VIDEO_CHECK { ok, no_ffmpeg, no_container, failed, interrupted };
-// Runs the real pipeline (the same encoding, container and read-back) on a few frames and
-// sounds timed as the demo's, in a folder of its own under the system's temporary folder, so
-// that a video that cannot be made is known before the run. When it fails, *error says why
-// (with the end of ffmpeg's message); no_container when the same trial into Matroska works.
+// The extensions of the containers a video is made in, for messages: ".mp4, .m4v, ... or .gif".
+std::string video_extensions();
+
+enum class VIDEO_CHECK { ok, no_ffmpeg, refused, failed, interrupted };
+// Decides whether a video of this name and quality can be made: refused (with *error saying
+// why) when its extension names no container of the list (a device or pipe without one is
+// Matroska) or the container cannot keep the quality. Then runs the real pipeline (the same
+// encoding, container and read-back) on a few frames and sounds timed as the demo's, in a
+// folder of its own under the system's temporary folder, so that a video that cannot be made
+// is known before the run: failed, with the end of ffmpeg's message in *error.
 VIDEO_CHECK video_check(const std::string& path, int scale, VIDEO_QUALITY quality, bool (*interrupted)(),
                         std::string* error);
-// Makes the private folder next to path and starts ffmpeg: false when either fails.
+// Opens path when it is a device or pipe, makes the private folder and starts ffmpeg: false
+// when one fails (with errno, or the reason in video->error). video_check has accepted path.
 bool video_open(VIDEO* video, const std::string& path, int scale, VIDEO_QUALITY quality, bool (*interrupted)());
 // A shown frame of 0x00RRGGBB pixels at ms from the video's start: false once ffmpeg cannot
 // take frames.
@@ -66,7 +83,9 @@ uint64_t video_length(const VIDEO* video, uint64_t end_ms);
 // Hands over the last frame and sound, lets ffmpeg finish and reads its video back: false
 // (with the reason in error) unless it holds every frame and the sound for `length` ms.
 bool video_finish(VIDEO* video, uint64_t length);
-// Renames the finished video into place and removes the private folder: false when it failed.
+// Renames the finished video into place, or copies it into the device or pipe, and removes the
+// private folder: false when it failed.
 bool video_commit(VIDEO* video);
-// Ends ffmpeg and removes the private folder.
-void video_discard(VIDEO* video);
+// Ends ffmpeg and removes the private folder; closes the device or pipe unless keep_stream,
+// for video_open to write into it again.
+void video_discard(VIDEO* video, bool keep_stream = false);
