@@ -103,6 +103,11 @@ int run(int argc, char** argv) {
   if (const int code = capture_options_parse(&options, argc, argv); code >= 0) return code;
   if (const int code = capture_options_resolve(&options); code >= 0) return code;
   interrupt_install();
+  if (!options.quiet && !capture_outputs_any(&options))
+    std::fprintf(stderr,
+                 "zelt4027-capture: no output is named (--video, --wav, --save-frames, ...: see --help), so frames "
+                 "%d to %d are run and nothing is written\n",
+                 options.from, options.frames);
   if (const int code = check_video(); code >= 0) return code;
   if (interrupt_signal()) return interrupted_unrecorded();
   // The files may go into the output directory, which exists from here on.
@@ -124,12 +129,12 @@ int run(int argc, char** argv) {
   if (jump_cut) return interrupted_unrecorded();
   const bool written = capture_outputs_finish(&outputs);
   if (!written) capture_outputs_remove_folders(&outputs);
-  if (interrupt_signal()) {
+  if (interrupt_signal())
     std::fprintf(stderr, "zelt4027-capture: interrupted after frame %d (%llu ms of virtual time); %s\n",
                  headless_frames_shown(), static_cast<unsigned long long>(headless_now()),
                  written ? "the outputs end there" : "the soundtrack, log and video are not written");
-    return 128 + interrupt_signal();
-  }
+  if (written) capture_outputs_report(&outputs);
+  if (interrupt_signal()) return 128 + interrupt_signal();
   return !written || headless_stalled() ? 1 : 0;
 }
 

@@ -88,11 +88,28 @@ std::string range(long long low, long long high) {
   return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
+// Whether path names one of the process's descriptors through links (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N).
+bool names_descriptor(std::filesystem::path path) {
+  std::error_code ec;
+  for (int i = 0; i < 8 && std::filesystem::is_symlink(path, ec); ++i) {
+    const std::filesystem::path parent = path.parent_path(), fd = parent.filename();
+    if (fd == "fd" && (parent == "/dev/fd" || parent.parent_path() == "/proc/self")) return true;
+    path = (parent / std::filesystem::read_symlink(path, ec)).lexically_normal();
+  }
+  return false;
+}
+
+// The absolute name; through a descriptor (such as /dev/stdout into a file), the file it is
+// open on, so that the output goes there, its temporary beside it. Other symbolic links are
+// replaced by the output, never written through.
 std::string absolute(const std::string& path) {
   if (path.empty()) return path;
   std::error_code ec;
   const auto p = std::filesystem::absolute(path, ec);
-  return ec ? path : p.string();
+  if (ec) return path;
+  const auto target = names_descriptor(p) ? std::filesystem::canonical(p, ec) : p;
+  return ec ? p.string() : target.string();
 }
 
 // Whether two output names are one file: the same path once resolved, or the same file.

@@ -1,5 +1,6 @@
 #include "hosts/capture/capture_outputs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,12 +23,21 @@ int refusal(const std::string& path) {
   return access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0 ? errno : 0;
 }
 
-// "cannot write WHAT", with the reason when there is one (an errno value, or 0).
-void say_cannot_write(const std::string& what, int error) {
-  if (error)
+// "cannot write WHAT", with the reason when there is one (an errno value, or 0). Unless the
+// file itself is refused, a temporary that its folder does not take is the folder's fault: the
+// folder is named (a device or pipe has none).
+void say_cannot_write(const std::string& what, int error, bool file_refused = false) {
+  const bool folder = error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
+  if (folder && !file_refused && !outfile_is_stream(what)) {
+    std::error_code ec;
+    const std::string dir = std::filesystem::absolute(what, ec).lexically_normal().parent_path().string();
+    std::fprintf(stderr, "zelt4027-capture: cannot write %s: no file can be made in its folder %s: %s\n",
+                 what.c_str(), dir.c_str(), std::strerror(error));
+  } else if (error) {
     std::fprintf(stderr, "zelt4027-capture: cannot write %s: %s\n", what.c_str(), std::strerror(error));
-  else
+  } else {
     std::fprintf(stderr, "zelt4027-capture: cannot write %s\n", what.c_str());
+  }
 }
 
 // Whether files can be made in the working directory (tried with a temporary of its own).
@@ -121,6 +131,7 @@ void save_frame(CAPTURE_OUTPUTS* outputs, int number, const uint32_t* pixels, in
     ok = outfile_finish(&out, outfile_open(&out, name) && img_write_ppm_to(&img, out.file));
   }
   if (!ok) fail(outputs, in_out(outputs, name), errno);
+  outputs->frames_saved += ok;
 }
 
 // Opens the whole-run files that are not open: the name of the one that cannot be made (with
@@ -155,16 +166,23 @@ void drop_files(CAPTURE_OUTPUTS* outputs, bool streams) {
 }  // namespace
 
 bool capture_outputs_enter(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* options) {
+  if (!options->save_frames && !options->save_sounds) return true;  // nothing goes into it
+  // Each folder on the way as spelled ("a/../b" makes a and b), made one at a time, so that
+  // exactly those made are known.
   std::error_code ec;
-  // The folders to be made, the outermost first.
-  const std::filesystem::path out = std::filesystem::absolute(options->out, ec).lexically_normal();
-  for (auto dir = out; !ec && dir.has_relative_path() && !std::filesystem::exists(dir, ec); dir = dir.parent_path())
-    outputs->made.insert(outputs->made.begin(), dir.string());
-  if (!ec) std::filesystem::create_directories(options->out, ec);
+  const std::filesystem::path out = std::filesystem::absolute(options->out, ec);
   int error = ec.value();
-  if (!ec && chdir(options->out.c_str()) != 0) error = errno;
-  const bool files_here = options->save_frames || options->save_sounds;
-  if (!error && files_here && !directory_takes_files()) error = errno;
+  std::filesystem::path dir;
+  for (auto part = out.begin(); !error && part != out.end(); ++part) {
+    dir /= *part;
+    if (part->empty() || *part == "." || *part == ".." || !dir.has_relative_path()) continue;
+    if (mkdir(dir.c_str(), 0777) == 0)
+      outputs->made.push_back(dir.string());
+    else if (errno != EEXIST)
+      error = errno;
+  }
+  if (!error && chdir(options->out.c_str()) != 0) error = errno;
+  if (!error && !directory_takes_files()) error = errno;
   if (error) {
     std::fprintf(stderr, "zelt4027-capture: cannot use the directory %s: %s\n", options->out.c_str(),
                  std::strerror(error));
@@ -183,12 +201,15 @@ bool capture_outputs_open(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* optio
   outputs->options = options;
   for (const std::string* file : {&options->wav, &options->video, &options->log}) {
     if (const int error = file->empty() ? 0 : refusal(*file)) {
-      say_cannot_write(*file, error);
+      say_cannot_write(*file, error, true);
       return false;
     }
   }
   if (const char* refused = open_files(outputs)) {
-    say_cannot_write(refused, errno);
+    if (refused == options->video.c_str() && !outputs->video.error.empty())
+      std::fprintf(stderr, "zelt4027-capture: cannot write %s: %s\n", refused, outputs->video.error.c_str());
+    else
+      say_cannot_write(refused, errno);
     capture_outputs_discard(outputs);
     return false;
   }
@@ -254,6 +275,8 @@ void capture_outputs_play(CAPTURE_OUTPUTS* outputs, int number, const HEADLESS_S
     errno = 0;
     if (!outfile_finish(&out, outfile_open(&out, name) && outfile_write(&out, sound.image.data(), sound.image.size())))
       fail(outputs, in_out(outputs, name), errno);
+    else
+      ++outputs->sounds_saved;
   }
 }
 
@@ -307,3 +330,32 @@ bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs) {
 }
 
 void capture_outputs_discard(CAPTURE_OUTPUTS* outputs) { drop_files(outputs, true); }
+
+bool capture_outputs_any(const CAPTURE_OPTIONS* options) {
+  return options->save_frames || options->save_sounds || !options->wav.empty() || !options->video.empty() ||
+         !options->log.empty();
+}
+
+void capture_outputs_report(const CAPTURE_OUTPUTS* outputs) {
+  const CAPTURE_OPTIONS* options = outputs->options;
+  if (options->quiet) return;
+  const int last = headless_frames_shown();
+  const uint64_t ms = outputs->begun ? headless_now() - outputs->origin_ms : 0;
+  const bool any = capture_outputs_any(options);
+  std::fprintf(stderr, "zelt4027-capture: %s frames %d to %d (%d frames, %llu.%03llu s)%s\n", any ? "recorded" : "ran",
+               options->from, last, last - options->from + 1, static_cast<unsigned long long>(ms / 1000),
+               static_cast<unsigned long long>(ms % 1000), any ? " into:" : "; nothing is written");
+  const std::pair<const std::string*, const char*> files[] = {
+      {&options->video, "the video"}, {&options->wav, "the soundtrack"}, {&options->log, "the event log"}};
+  for (const auto& [file, what] : files) {
+    if (!file->empty()) std::fprintf(stderr, "  %s (%s)\n", file->c_str(), what);
+  }
+  if (!options->save_frames && !options->save_sounds) return;
+  std::error_code ec;
+  const std::string dir = std::filesystem::absolute(options->out, ec).lexically_normal().string();
+  std::string what;
+  if (options->save_frames) what = std::to_string(outputs->frames_saved) + " frames";
+  if (options->save_sounds)
+    what += (what.empty() ? "" : " and ") + std::to_string(outputs->sounds_saved) + " sounds";
+  std::fprintf(stderr, "  %s/ (%s)\n", dir.c_str(), what.c_str());
+}

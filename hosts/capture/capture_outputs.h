@@ -29,10 +29,14 @@ struct CAPTURE_OUTPUTS {
   uint64_t origin_ms;
   bool failed;                    // an output failed: the run stops and nothing more is written
   std::vector<std::string> made;  // the folders the run created, the deepest last
+  int frames_saved, sounds_saved;  // files written into the output directory
 };
 
-// Creates the output directory and works in it from here on: false (with the message said)
-// when it cannot be used.
+// Whether the options name any output: without one the run writes nothing.
+bool capture_outputs_any(const CAPTURE_OPTIONS* options);
+
+// Creates the output directory and works in it from here on, when frames or sounds go there:
+// false (with the message said) when it cannot be used.
 bool capture_outputs_enter(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* options);
 // Removes the folders capture_outputs_enter created, those that are still empty: after a run
 // that failed or left nothing.
@@ -57,5 +61,8 @@ void capture_outputs_log(CAPTURE_OUTPUTS* outputs, const char* format, uint64_t 
 void capture_outputs_end_progress(CAPTURE_OUTPUTS* outputs);
 // Puts the whole-run outputs in place up to the end of the run: false when one failed.
 bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs);
+// Says on stderr what the run wrote, with the frames recorded and their virtual time, unless
+// --quiet: after capture_outputs_finish put them in place.
+void capture_outputs_report(const CAPTURE_OUTPUTS* outputs);
 // Drops the whole-run outputs unwritten (their temporaries and ffmpeg's folder go).
 void capture_outputs_discard(CAPTURE_OUTPUTS* outputs);

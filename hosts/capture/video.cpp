@@ -600,9 +600,14 @@ bool video_open(VIDEO* video, const std::string& path, int scale, VIDEO_QUALITY 
   if (!video->container) return fail(video, "no container is known for it");
   const bool streamed = outfile_is_stream(path);
   if (streamed && !video->stream.file && !outfile_open(&video->stream, path)) return false;
-  video->dir = outfile_private_dir(streamed ? outfile_temp_folder() + "/zelt4027-capture" : path);
+  const std::string beside = streamed ? outfile_temp_folder() + "/zelt4027-capture" : path;
+  video->dir = outfile_private_dir(beside);
   // ffmpeg starts up while the run begins; it reads the stream's header at the first frame.
-  if (!video->dir.empty() && start_encoder(video)) return true;
+  if (video->dir.empty())
+    fail(video, "no folder for ffmpeg's files can be made in " + std::filesystem::path(beside).parent_path().string() +
+                    ": " + std::strerror(errno));
+  else if (start_encoder(video))
+    return true;
   video_discard(video);
   return false;
 }
@@ -662,7 +667,7 @@ bool video_commit(VIDEO* video) {
     errno = 0;
     while (ok && in.read(block, sizeof block).gcount() > 0) ok = outfile_write(&video->stream, block, in.gcount());
     ok = ok && !in.bad() && outfile_commit(&video->stream);
-    if (!ok) fail(video, std::string("cannot write it into the ") + (errno ? std::strerror(errno) : "stream"));
+    if (!ok) fail(video, std::string("cannot hand it over: ") + (errno ? std::strerror(errno) : "a write failed"));
   } else if (ok && std::rename(inner_name(video).c_str(), video->path.c_str()) != 0) {
     ok = fail(video, std::string("cannot rename it into place: ") + std::strerror(errno));
   }

@@ -10,7 +10,7 @@ refused=(
   "--wav $ZELT_WORK/taken"
   "--log $ZELT_WORK/missing/events.log"
   "--video $ZELT_WORK/missing/demo.mp4"
-  "--out $ZELT_WORK/plain"
+  "--out $ZELT_WORK/plain --save-frames"
   "--out /proc --save-frames"
   "--out /proc --save-sounds"
 )

@@ -49,9 +49,10 @@ rm pipe
 
 # The soundtrack too large for the file limit: nothing under its name.
 rc=0
-(ulimit -f 64 && "$ZELT_CAPTURE" --frames 200 --out wav --wav "$ZELT_WORK/wav/track.wav" --quiet 2>stderr) || rc=$?
+mkdir wav
+(ulimit -f 64 && "$ZELT_CAPTURE" --frames 200 --wav "$ZELT_WORK/wav/track.wav" --quiet 2>stderr) || rc=$?
 failed_on track.wav "File too large"
-[ ! -e wav ] || fail "the failed soundtrack left: $(ls -A wav)"
+[ -z "$(ls -A wav)" ] || fail "the failed soundtrack left: $(ls -A wav)"
 
 # A disk that fills inside frame 3 (and a log cut at 4096 bytes): a small tmpfs, where mounting
 # is permitted.

@@ -26,6 +26,7 @@ run() {
   "$ZELT_CAPTURE" --frames "$1" --video "$ZELT_WORK/capture/$1.mp4" --log "$1.log" --quiet 2>"$1.err" ||
     echo "$?" >"$1.failed"
 }
+mkdir capture
 run 300 &
 run 400 &
 wait

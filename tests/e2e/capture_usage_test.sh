@@ -14,7 +14,8 @@ for args in "${bad[@]}"; do
   # shellcheck disable=SC2086
   "$ZELT_CAPTURE" $args --out "$ZELT_WORK/out" >stdout 2>stderr || rc=$?
   [ "$rc" = 2 ] || fail "'$args' gave exit code $rc, not 2"
-  grep -q '^usage: zelt4027-capture' stderr || fail "'$args' printed no usage message"
+  [ "$(wc -l <stderr)" = 2 ] && [ "$(tail -1 stderr)" = "zelt4027-capture: see --help for the options" ] ||
+    fail "'$args' did not say what is wrong and where the options are: $(cat stderr)"
   [ ! -s stdout ] || fail "'$args' wrote to stdout"
 done
 [ ! -e "$ZELT_WORK/out" ] || fail "a refused command line created the output directory"
@@ -98,7 +99,7 @@ if command -v ffmpeg >/dev/null; then
   for name in v.xyz vid v.wav; do
     rc=0
     "$ZELT_CAPTURE" --video "$name" --log events.log --out "$ZELT_WORK/out" 2>stderr || rc=$?
-    [ "$rc" = 2 ] && grep -q "ffmpeg cannot write" stderr || fail "--video $name gave $rc and said: $(head -1 stderr)"
+    [ "$rc" = 2 ] && grep -q "; the video can be .mp4, " stderr || fail "--video $name gave $rc and said: $(head -1 stderr)"
     [ ! -e events.log ] && [ ! -e "$ZELT_WORK/out" ] || fail "--video $name was refused only after the run"
   done
 fi

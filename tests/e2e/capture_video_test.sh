@@ -154,7 +154,7 @@ rc=0
 for name in v.avi v.flv; do
   rc=0
   "$ZELT_CAPTURE" --video "$name" --log refused.log --out "$ZELT_WORK/refused" 2>err || rc=$?
-  [ "$rc" = 2 ] && grep -q "ffmpeg cannot write" err || fail "--video $name gave $rc and said: $(head -1 err)"
+  [ "$rc" = 2 ] && grep -q "; the video can be .mp4, " err || fail "--video $name gave $rc and said: $(head -1 err)"
   [ ! -e refused.log ] && [ ! -e refused ] || fail "--video $name was refused only after the run"
 done
 
