@@ -181,6 +181,7 @@ bool capture_outputs_enter(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* opti
     else if (errno != EEXIST)
       error = errno;
   }
+  outputs->folder = out.lexically_normal().string();
   if (!error && chdir(options->out.c_str()) != 0) error = errno;
   if (!error && !directory_takes_files()) error = errno;
   if (error) {
@@ -350,12 +351,11 @@ void capture_outputs_report(const CAPTURE_OUTPUTS* outputs) {
   for (const auto& [file, what] : files) {
     if (!file->empty()) std::fprintf(stderr, "  %s (%s)\n", file->c_str(), what);
   }
-  if (!options->save_frames && !options->save_sounds) return;
-  std::error_code ec;
-  const std::string dir = std::filesystem::absolute(options->out, ec).lexically_normal().string();
+  if (outputs->folder.empty()) return;
+  auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
   std::string what;
-  if (options->save_frames) what = std::to_string(outputs->frames_saved) + " frames";
-  if (options->save_sounds)
-    what += (what.empty() ? "" : " and ") + std::to_string(outputs->sounds_saved) + " sounds";
-  std::fprintf(stderr, "  %s/ (%s)\n", dir.c_str(), what.c_str());
+  if (options->save_frames) what = count(outputs->frames_saved, "frame");
+  if (options->save_sounds) what += (what.empty() ? "" : " and ") + count(outputs->sounds_saved, "sound");
+  const char* slash = outputs->folder.ends_with('/') ? "" : "/";
+  std::fprintf(stderr, "  %s%s (%s)\n", outputs->folder.c_str(), slash, what.c_str());
 }

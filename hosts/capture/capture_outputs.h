@@ -29,7 +29,8 @@ struct CAPTURE_OUTPUTS {
   uint64_t origin_ms;
   bool failed;                    // an output failed: the run stops and nothing more is written
   std::vector<std::string> made;  // the folders the run created, the deepest last
-  int frames_saved, sounds_saved;  // files written into the output directory
+  std::string folder;              // the output directory's absolute name, once entered
+  int frames_saved, sounds_saved;  // files written into it
 };
 
 // Whether the options name any output: without one the run writes nothing.

@@ -141,8 +141,7 @@ std::string message_of(const VIDEO* video, const char* tool) {
   for (size_t i = first; i < lines.size(); ++i) text += "\n  " + std::string(tool) + ": " + lines[i];
   struct statvfs fs;
   if (text.empty() && statvfs(video->dir.c_str(), &fs) == 0 && fs.f_bavail == 0)
-    text = ", saying nothing: " + std::filesystem::path(video->dir).parent_path().string() +
-           " is full (no space left for its files or its message)";
+    text = ", saying nothing: " + video->place + " is full (no space left for its files or its message)";
   return text;
 }
 
@@ -517,6 +516,7 @@ bool trial(const std::string& path, const VIDEO_CONTAINER* container, int scale,
   VIDEO video = {};
   bool ok = video_open(&video, dir + "/trial" + container->extension, scale, quality, interrupted);
   video.name = path;
+  video.place = tmp;
   video.trial = true;
   // The demo's screen, frames timed as in its start-up and its parts, and sound throughout.
   constexpr int side = 256;
@@ -601,11 +601,11 @@ bool video_open(VIDEO* video, const std::string& path, int scale, VIDEO_QUALITY 
   const bool streamed = outfile_is_stream(path);
   if (streamed && !video->stream.file && !outfile_open(&video->stream, path)) return false;
   const std::string beside = streamed ? outfile_temp_folder() + "/zelt4027-capture" : path;
+  video->place = std::filesystem::path(beside).parent_path().string();
   video->dir = outfile_private_dir(beside);
   // ffmpeg starts up while the run begins; it reads the stream's header at the first frame.
   if (video->dir.empty())
-    fail(video, "no folder for ffmpeg's files can be made in " + std::filesystem::path(beside).parent_path().string() +
-                    ": " + std::strerror(errno));
+    fail(video, "no folder for ffmpeg's files can be made in " + video->place + ": " + std::strerror(errno));
   else if (start_encoder(video))
     return true;
   video_discard(video);

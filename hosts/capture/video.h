@@ -31,6 +31,7 @@ struct VIDEO {
   const VIDEO_CONTAINER* container;    // chosen by the extension
   OUTFILE stream;                      // the device or pipe at path, open from the start; else no file
   std::string dir;                     // private folder for ffmpeg's files
+  std::string place;                   // the folder it is made in, as messages name it
   int scale;                           // whole-pixel enlargement, 1..8
   VIDEO_QUALITY quality;               //
   bool (*interrupted)();               // whether the run is asked to end (null: never)

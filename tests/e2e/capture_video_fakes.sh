@@ -13,6 +13,15 @@ hang() {
 case "$FAKE_CASE:$tool:$n" in
   trial-hangs:ffmpeg:1 | run-ignores-input:ffmpeg:2 | trial-probe-hangs:ffprobe:1 | run-probe-hangs:ffprobe:2) hang ;;
   mux-hangs:ffmpeg:2) cat >/dev/null; hang ;;
+  # Output without end: entries, or one line that never ends.
+  probe-floods:ffprobe:2) touch "$FAKE_STATE/hanging"; exec tr '\0' '\n' </dev/zero ;;
+  probe-floods-one-line:ffprobe:2) touch "$FAKE_STATE/hanging"; exec tr '\0' x </dev/zero ;;
+  # A message that quotes the file ffmpeg was given.
+  names-its-file:ffmpeg:2)
+    cat >/dev/null
+    echo "Could not open '${*: -1}': Permission denied" >&2
+    exit 1
+    ;;
   mux-killed:ffmpeg:2) cat >/dev/null; kill -9 $$ ;;
   disk-full:ffmpeg:2)
     cat >/dev/null

@@ -180,6 +180,14 @@ while read -r case signal want says; do
     done
     [ -e state/hanging ] || fail "$case: the stand-in was never called"
     sleep 0.3
+    # A flood goes on for a while: what is read of it is not kept.
+    case $case in
+      probe-floods*)
+        sleep 1.5
+        kib=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+        [ "$kib" -le 102400 ] || fail "$case: the flood took the tool to $kib KiB"
+        ;;
+    esac
     sent=$(date +%s%N)
     kill -"$signal" "$pid"
   fi
@@ -202,6 +210,9 @@ trial-probe-hangs TERM 143 interrupted
 run-ignores-input TERM 143 ffmpeg
 mux-hangs INT 130 ffmpeg
 run-probe-hangs INT 130 ffprobe
+probe-floods TERM 143 ffprobe
+probe-floods-one-line INT 130 ffprobe
+names-its-file - 1 /v.mp4': Permission denied
 mux-killed - 1 killed by signal 9
 disk-full - 1 No space left on device
 stops-reading - 1 ffmpeg stopped reading
