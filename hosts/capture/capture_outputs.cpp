@@ -31,8 +31,8 @@ void say_cannot_write(const std::string& what, int error, bool file_refused = fa
   if (folder && !file_refused && !outfile_is_stream(what)) {
     std::error_code ec;
     const std::string dir = std::filesystem::absolute(what, ec).lexically_normal().parent_path().string();
-    std::fprintf(stderr, "zelt4027-capture: cannot write %s: no file can be made in its folder %s: %s\n",
-                 what.c_str(), dir.c_str(), std::strerror(error));
+    std::fprintf(stderr, "zelt4027-capture: cannot write %s: no file can be made in its folder %s: %s\n", what.c_str(),
+                 dir.c_str(), std::strerror(error));
   } else if (error) {
     std::fprintf(stderr, "zelt4027-capture: cannot write %s: %s\n", what.c_str(), std::strerror(error));
   } else {

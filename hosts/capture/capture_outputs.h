@@ -27,8 +27,8 @@ struct CAPTURE_OUTPUTS {
   bool begun;
   bool deferred;  // the files are made again as the outputs begin
   uint64_t origin_ms;
-  bool failed;                    // an output failed: the run stops and nothing more is written
-  std::vector<std::string> made;  // the folders the run created, the deepest last
+  bool failed;                     // an output failed: the run stops and nothing more is written
+  std::vector<std::string> made;   // the folders the run created, the deepest last
   std::string folder;              // the output directory's absolute name, once entered
   int frames_saved, sounds_saved;  // files written into it
 };

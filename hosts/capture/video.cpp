@@ -56,9 +56,9 @@ constexpr uint64_t gif_frame_ms = 20;
 constexpr const char* gif_frames = "frames.mkv";
 
 const VIDEO_CONTAINER containers[] = {
-    {".mp4", "mp4", CODECS::h264_aac, true},      {".m4v", "mp4", CODECS::h264_aac, true},
-    {".mov", "mov", CODECS::h264_aac, true},      {".mkv", "matroska", CODECS::h264_aac, false},
-    {".webm", "webm", CODECS::vp9_opus, false},   {".gif", "gif", CODECS::gif, false},
+    {".mp4", "mp4", CODECS::h264_aac, true},    {".m4v", "mp4", CODECS::h264_aac, true},
+    {".mov", "mov", CODECS::h264_aac, true},    {".mkv", "matroska", CODECS::h264_aac, false},
+    {".webm", "webm", CODECS::vp9_opus, false}, {".gif", "gif", CODECS::gif, false},
 };
 const VIDEO_CONTAINER& matroska = containers[3];
 
@@ -115,7 +115,8 @@ std::string log_path(const VIDEO* video, const char* tool) { return video->dir +
 std::string inner_name(const VIDEO* video) { return video->dir + "/video" + video->container->extension; }
 
 void replace_all(std::string* text, const std::string& from, const std::string& to) {
-  for (size_t at = 0; (at = text->find(from, at)) != std::string::npos; at += to.size()) text->replace(at, from.size(), to);
+  for (size_t at = 0; (at = text->find(from, at)) != std::string::npos; at += to.size())
+    text->replace(at, from.size(), to);
 }
 
 // The last lines of what a tool said on stderr, each on a line of its own after the reason,
