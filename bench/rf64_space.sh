@@ -4,6 +4,9 @@
 # some minutes and 4.25 GiB of memory for the tmpfs; needs permission to mount one (root, or a
 # user namespace).
 # usage: bash bench/rf64_space.sh [PATH/TO/zelt4027-capture] [FRAMES]
+# A run on a 15-core x86-64 machine (January 2027): exit code 0 after 267 s, a 4 356 853 406-byte
+# RF64 file in the 4 563 402 752-byte tmpfs; the tool of the commit before in-place RF64
+# stopped after 272 s with "No space left on device" and kept nothing.
 set -euo pipefail
 tool=$(readlink -f "${1:-build/linux/zelt4027-capture}")
 frames=${2:-2700000}
