@@ -173,19 +173,22 @@ bool capture_outputs_enter(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* opti
   const std::filesystem::path out = std::filesystem::absolute(options->out, ec);
   int error = ec.value();
   std::filesystem::path dir;
+  std::string which;  // the folder on the way that cannot be made, when not the last
   for (auto part = out.begin(); !error && part != out.end(); ++part) {
     dir /= *part;
     if (part->empty() || *part == "." || *part == ".." || !dir.has_relative_path()) continue;
-    if (mkdir(dir.c_str(), 0777) == 0)
+    if (mkdir(dir.c_str(), 0777) == 0) {
       outputs->made.push_back(dir.string());
-    else if (errno != EEXIST)
+    } else if (errno != EEXIST) {
       error = errno;
+      if (std::next(part) != out.end()) which = "the folder " + dir.lexically_normal().string() + " cannot be made: ";
+    }
   }
   outputs->folder = out.lexically_normal().string();
   if (!error && chdir(options->out.c_str()) != 0) error = errno;
   if (!error && !directory_takes_files()) error = errno;
   if (error) {
-    std::fprintf(stderr, "zelt4027-capture: cannot use the directory %s: %s\n", options->out.c_str(),
+    std::fprintf(stderr, "zelt4027-capture: cannot use the directory %s: %s%s\n", options->out.c_str(), which.c_str(),
                  std::strerror(error));
     capture_outputs_remove_folders(outputs);
     return false;
@@ -209,6 +212,11 @@ bool capture_outputs_open(CAPTURE_OUTPUTS* outputs, const CAPTURE_OPTIONS* optio
   if (const char* refused = open_files(outputs)) {
     if (refused == options->video.c_str() && !outputs->video.error.empty())
       std::fprintf(stderr, "zelt4027-capture: cannot write %s: %s\n", refused, outputs->video.error.c_str());
+    else if (refused == options->wav.c_str() && errno == ESPIPE)
+      std::fprintf(stderr,
+                   "zelt4027-capture: cannot write %s: a soundtrack's header is written last, so it cannot go "
+                   "to a pipe or device\n",
+                   refused);
     else
       say_cannot_write(refused, errno);
     capture_outputs_discard(outputs);

@@ -44,7 +44,7 @@ done
 mkfifo pipe
 rc=0
 timeout 10 "$ZELT_CAPTURE" --frames 3 --out piped --wav "$ZELT_WORK/pipe" --quiet 2>stderr || rc=$?
-failed_on pipe "Illegal seek"
+failed_on pipe "a soundtrack's header is written last, so it cannot go to a pipe or device"
 rm pipe
 
 # The soundtrack too large for the file limit: nothing under its name.
