@@ -180,12 +180,13 @@ while read -r case signal want says; do
     done
     [ -e state/hanging ] || fail "$case: the stand-in was never called"
     sleep 0.3
-    # A flood goes on for a while: what is read of it is not kept.
+    # A flood goes on for a while: what is read of it is not kept (the sanitizers' own memory
+    # is more than the bound).
     case $case in
       probe-floods*)
         sleep 1.5
         kib=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-        [ "$kib" -le 102400 ] || fail "$case: the flood took the tool to $kib KiB"
+        [ "${ZELT_SANITIZE:-OFF}" != OFF ] || [ "$kib" -le 102400 ] || fail "$case: the flood took the tool to $kib KiB"
         ;;
     esac
     sent=$(date +%s%N)
