@@ -149,8 +149,8 @@ rc=0
 "$ZELT_CAPTURE" --frames 20 --out odd --video odd.mp4 --video-quality compatible --video-scale 3 2>err || rc=$?
 [ "$rc" = 2 ] && grep -q "even --video-scale" err || fail "compatible at scale 3 gave $rc: $(head -1 err)"
 
-# Containers that take the trial's streams but not at the demo's frame times are refused
-# before the run, the reason said.
+# Containers that keep no frame durations or one frame rate for the clip are refused before
+# the run, the reason said.
 for name in v.avi v.flv; do
   rc=0
   "$ZELT_CAPTURE" --video "$name" --log refused.log --out "$ZELT_WORK/refused" 2>err || rc=$?
