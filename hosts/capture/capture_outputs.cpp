@@ -318,21 +318,23 @@ bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs) {
     return false;
   }
   if (heard(outputs) && outputs->begun) mixdown_until(&outputs->track, end, to_soundtrack(outputs));
-  // The video first, as its failure discards the soundtrack and log of the run too.
+  // The video first, as its failure discards the soundtrack and log of the run too. One
+  // handed to a device or pipe cannot be taken back; a file renamed into place can.
+  const bool video_file = outputs->video_on && !outputs->video.stream.file;
   if (outputs->video_on && !outputs->failed) {
     const uint64_t length = video_length(&outputs->video, end - outputs->origin_ms);
     if (outputs->begun) mixdown_until(&outputs->track, outputs->origin_ms + length, to_soundtrack(outputs, true));
     if (!outputs->failed && !(video_finish(&outputs->video, length) && video_commit(&outputs->video)))
       fail_video(outputs);
   }
-  const bool video_placed = outputs->video_on && !outputs->failed;
+  const bool video_placed = video_file && !outputs->failed;
   errno = 0;
   if (outputs->log.file && !outputs->failed && !outfile_commit(&outputs->log))
     fail(outputs, outputs->options->log, errno);
   errno = 0;
   if (outputs->soundtrack && !outputs->failed && !wavfile_commit(&outputs->wav))
     fail(outputs, outputs->options->wav, errno);
-  // Put in place already: the failed run leaves no video either.
+  // Put in place already: the failed run leaves no video file either.
   if (video_placed && outputs->failed) unlink(outputs->options->video.c_str());
   capture_outputs_discard(outputs);
   return !outputs->failed;

@@ -70,6 +70,12 @@ e2e_pids+=("$reader")
 wait_exit "$reader" 10
 [ -p v.mp4 ] || fail "the pipe was replaced"
 [ "$(codecs got.mp4)" = "aac h264 " ] || fail "the pipe's reader got: $(codecs got.mp4)"
+# A run that fails after the video went into the pipe leaves the pipe where it was.
+cat v.mp4 >/dev/null &
+e2e_pids+=($!)
+rc=0
+"$ZELT_CAPTURE" --frames 20 --video "$ZELT_WORK/v.mp4" --log /dev/full --quiet 2>err || rc=$?
+[ "$rc" = 1 ] && grep -q "cannot write /dev/full" err && [ -p v.mp4 ] || fail "the failed run gave $rc and left: $(ls -l v.mp4)"
 "$ZELT_CAPTURE" --frames 200 --video /dev/stdout --quiet 2>err | cat >got.stream || fail "the video into stdout failed: $(cat err)"
 [ "$(ffprobe -v error -show_entries format=format_name -of csv=p=0 got.stream)" = "\"matroska,webm\"" ] &&
   [ "$(codecs got.stream)" = "aac h264 " ] || fail "stdout got: $(codecs got.stream)"
