@@ -17,10 +17,11 @@
 
 #include "hosts/files/outfile.h"
 
+// The picture's encoding: H.264, or VP9 in WebM (a GIF has its palette).
 enum class VIDEO_QUALITY {
-  exact,       // lossless RGB H.264: decodes to the shown frames, byte for byte
-  sharp,       // H.264 4:4:4 at CRF 12: coloured pixel edges stay sharp
-  compatible,  // H.264 4:2:0 at an even scale, index first: plays on phones and hardware players
+  exact,       // lossless RGB: decodes to the shown frames, byte for byte
+  sharp,       // 4:4:4 at CRF 12: coloured pixel edges stay sharp
+  compatible,  // 4:2:0 at an even scale, index first: plays on phones and hardware players
 };
 
 struct VIDEO_CONTAINER;
