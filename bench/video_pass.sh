@@ -32,7 +32,7 @@ seconds() {
   end=$(date +%s.%N)
   awk -v s="$start" -v e="$end" 'BEGIN {print e - s}'
 }
-mkdir "$dir/out"
+mkdir "$dir/out" "$dir/one"
 video=$(PATH="$dir/bin:$PATH" seconds "$tool" --frames "$frames" --out "$dir/out" --video "$dir/out/v.mp4" \
   --video-quality "$quality" --quiet)
 fixed=$(seconds "$tool" --frames 1 --out "$dir/one" --video "$dir/one/v.mp4" --video-quality "$quality" --quiet)

@@ -77,6 +77,8 @@ Capture run(const std::string& tag, int frames, const std::vector<std::string>& 
             const std::vector<std::string>& extra = {"--save-frames"}) {
   Capture c;
   c.dir = fs::temp_directory_path() / ("zelt-e2e-" + std::to_string(getpid()) + "-" + tag);
+  // The tool makes --out only for frames and sounds; the soundtrack goes there too.
+  fs::create_directories(c.dir);
   std::vector<std::string> args = {capture_tool(), "--quiet", "--out", c.dir.string()};
   if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});
   for (const auto& k : keys) args.insert(args.end(), {"--key", k});
