@@ -18,13 +18,13 @@ files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 dpkg-deb -x "$capture_deb" capture-root
 dpkg-deb -x "$deb" root
 [ "$(files capture-root/usr)" = "bin/zelt4027-capture
-share/doc/zelt4027-capture/README.md
+share/doc/zelt4027-capture/README
 share/doc/zelt4027-capture/changelog.gz
 share/doc/zelt4027-capture/copyright
 share/man/man1/zelt4027-capture.1.gz" ] || fail "the capture package holds: $(files capture-root/usr)"
 [ "$(files root/usr)" = "bin/zelt4027
 share/applications/zelt4027.desktop
-share/doc/zelt4027/README.md
+share/doc/zelt4027/README
 share/doc/zelt4027/changelog.gz
 share/doc/zelt4027/copyright
 share/icons/hicolor/128x128/apps/zelt4027.png
@@ -83,6 +83,12 @@ for png in "$usr"/share/icons/hicolor/*/apps/zelt4027.png; do
   n=${size%x*}
   header=$(od -An -tx1 -j12 -N12 "$png" | tr -d ' \n')
   [ "$header" = "$(printf '49484452%08x%08x' "$n" "$n")" ] || fail "$png is not a ${size} PNG ($header)"
+done
+
+# The read-me installed is the one for those who use the programs: it names nothing of the
+# source tree, which is not installed.
+for doc in "$usr"/share/doc/*/README; do
+  ! grep -nE '(^|[ `(])(tools|docs|bench|build|hosts)/' "$doc" || fail "$doc names files of the source tree"
 done
 
 # The installed programs: their version, and the capture tool's frames against the build tree's.
