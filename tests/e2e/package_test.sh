@@ -52,6 +52,14 @@ capture_depends=$(dpkg-deb -f "$capture_deb" Depends)
   fail "zelt4027 depends on: $depends"
 [[ "$capture_depends" == *libpng* && "$capture_depends" != *sdl* && "$capture_depends" != *zelt4027* ]] ||
   fail "zelt4027-capture depends on: $capture_depends"
+# The README names the least versions of the libraries the packages depend on.
+readme=$(tr '\n' ' ' <"$ZELT_E2E/../../README.md")
+for pair in libc6:glibc libstdc++6:GCC libpng16-16:libpng libsdl2-2.0-0:SDL2; do
+  package=${pair%%:*} name=${pair#*:}
+  least=$(grep -oP "(^|, )\Q$package\E \(>= \K[^)-]+" <<<"$depends") || fail "zelt4027 does not depend on $package"
+  stated=$(grep -oP "\Q$name\E \K[0-9][0-9.]*(?= or later)" <<<"$readme" | sort -u || true)
+  [ "$stated" = "$least" ] || fail "the README asks for $name $(echo $stated) or later, the package for $package (>= $least)"
+done
 
 # Installed-Size by dpkg's rule: each regular file or symbolic link its size in KiB rounded
 # up, every directory 1.
