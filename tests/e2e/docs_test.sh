@@ -1,6 +1,6 @@
-# What the read-mes and manual pages state where the programs state it too: the part table
-# and the first cycle's length against --list-parts, the version in the file names against
-# --version, and every option they name against the programs' --help.
+# What the read-mes and manual pages state where the programs state it too: the part table,
+# the first cycle's end and the clips of one part against --list-parts, the version in the
+# file names against --version, and every option they name against the programs' --help.
 source "$ZELT_E2E/lib.sh"
 work_dir
 source_dir=$(cd "$ZELT_E2E/../.." && pwd)
@@ -27,6 +27,13 @@ ends=$( (flat "$readme"; flat "${pages[0]}") | grep -oP '(cycle ends at frame|fu
 [ "$ends" = "$cycle_end" ] || fail "the documents end the first cycle at $(echo $ends), --list-parts at $cycle_end"
 seconds=$( (flat "$readme"; flat "${pages[0]}") | grep -oP 'A2\W[^0-9]{0,60}?frame \K[0-9]+' | sort -u)
 [ "$seconds" = "$a2" ] || fail "the documents put A2 at frame $(echo $seconds), --list-parts at $a2"
+
+# A clip of one part ends at the part's last frame.
+while read -r part last; do
+  want=$(awk -v p="$part" '$1 == p { print $2 + $3 - 1 }' parts)
+  [ "$last" = "$want" ] || fail "a document clips part $part at frame $last, --list-parts ends it at $want"
+done < <(for doc in "$readme" "$packaged" "${pages[@]}"; do flat "$doc"; done |
+  grep -oP -- '--from [A-E] --frames [0-9]+' | awk '{ print $2, $4 }')
 
 # Every version in a released file's name is the programs' own.
 version=$("$ZELT_CAPTURE" --version) || fail "--version failed"
