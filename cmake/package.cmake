@@ -1,5 +1,6 @@
-# Install rules and CPack: on Linux the programs, desktop entry, icons, manual pages, README
-# and licence as a .deb and a .tar.gz; on Windows ZELT4027.exe with a read-me as a .zip.
+# Install rules and CPack: on Linux the programs, desktop entry, icons, manual pages, a
+# read-me for those who use them and the licence as a .deb and a .tar.gz; on Windows
+# ZELT4027.exe with a read-me as a .zip.
 # Every package is rewritten after CPack for reproducible bytes (cmake/repack.sh).
 set(zelt_maintainer "ZELT <zelt4027@zelt.invalid>")
 set(CPACK_PACKAGE_VENDOR "ZELT")
@@ -51,6 +52,7 @@ foreach(page hosts/sdl/zelt4027.1 hosts/capture/zelt4027-capture.1)
   list(APPEND compressed "${PROJECT_BINARY_DIR}/package/${name}")
 endforeach()
 configure_file(cmake/debian/changelog "${PROJECT_BINARY_DIR}/package/changelog" COPYONLY)
+configure_file(cmake/debian/README.in "${PROJECT_BINARY_DIR}/package/README" @ONLY)
 list(APPEND compressed "${PROJECT_BINARY_DIR}/package/changelog")
 set(gz_files "")
 foreach(file IN LISTS compressed)
@@ -94,7 +96,7 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   if(component STREQUAL "window")
     set(package zelt4027)
   endif()
-  install(FILES README.md "${PROJECT_BINARY_DIR}/package/copyright" "${PROJECT_BINARY_DIR}/package/changelog.gz"
+  install(FILES "${PROJECT_BINARY_DIR}/package/README" "${PROJECT_BINARY_DIR}/package/copyright" "${PROJECT_BINARY_DIR}/package/changelog.gz"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${package}" COMPONENT ${component})
 endforeach()
 

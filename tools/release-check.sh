@@ -31,10 +31,14 @@ zelt4027-$version-web.zip
 zelt4027-capture_${version}_amd64.deb
 zelt4027_${version}_amd64.deb"
 [ "$(cd "$first" && ls | LC_ALL=C sort)" = "$want" ] || { echo "release-check: dist/ holds $(ls "$first")" >&2; exit 1; }
-# The web zip is the site folder; the source tarball is HEAD.
+# The web zip is the site folder, with a read-me that names a server its reader has, and the
+# licence; the source tarball is HEAD.
+web="$base/zelt4027-$version-web"
 (cd "$base" && cmake -E tar xf "$first/zelt4027-$version-web.zip")
-diff -r "${clones[0]}/build/web/site" "$base/zelt4027-$version-web" >/dev/null ||
+diff -r "${clones[0]}/build/web/site" "$web" >/dev/null ||
   { echo "release-check: the web zip is not build/web/site" >&2; exit 1; }
+grep -q 'python3 -m http.server' "$web/README.txt" && cmp -s "$web/LICENSE.txt" "$repo/LICENSE" ||
+  { echo "release-check: the web zip has no read-me on serving it or no licence" >&2; exit 1; }
 git -C "$repo" archive --format=tar --prefix="zelt4027-$version/" HEAD | cmp -s - <(gzip -dc "$first/zelt4027-$version-source.tar.gz") ||
   { echo "release-check: the source tarball is not HEAD" >&2; exit 1; }
 echo "release-check: two builds agree on $(($(wc -l <"$first/SHA256SUMS"))) files"

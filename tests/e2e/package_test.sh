@@ -18,13 +18,13 @@ files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 dpkg-deb -x "$capture_deb" capture-root
 dpkg-deb -x "$deb" root
 [ "$(files capture-root/usr)" = "bin/zelt4027-capture
-share/doc/zelt4027-capture/README.md
+share/doc/zelt4027-capture/README
 share/doc/zelt4027-capture/changelog.gz
 share/doc/zelt4027-capture/copyright
 share/man/man1/zelt4027-capture.1.gz" ] || fail "the capture package holds: $(files capture-root/usr)"
 [ "$(files root/usr)" = "bin/zelt4027
 share/applications/zelt4027.desktop
-share/doc/zelt4027/README.md
+share/doc/zelt4027/README
 share/doc/zelt4027/changelog.gz
 share/doc/zelt4027/copyright
 share/icons/hicolor/128x128/apps/zelt4027.png
@@ -52,6 +52,14 @@ capture_depends=$(dpkg-deb -f "$capture_deb" Depends)
   fail "zelt4027 depends on: $depends"
 [[ "$capture_depends" == *libpng* && "$capture_depends" != *sdl* && "$capture_depends" != *zelt4027* ]] ||
   fail "zelt4027-capture depends on: $capture_depends"
+# The README names the least versions of the libraries the packages depend on.
+readme=$(tr '\n' ' ' <"$ZELT_E2E/../../README.md")
+for pair in libc6:glibc libstdc++6:GCC libpng16-16:libpng libsdl2-2.0-0:SDL2; do
+  package=${pair%%:*} name=${pair#*:}
+  least=$(grep -oP "(^|, )\Q$package\E \(>= \K[^)-]+" <<<"$depends") || fail "zelt4027 does not depend on $package"
+  stated=$(grep -oP "\Q$name\E \K[0-9][0-9.]*(?= or later)" <<<"$readme" | sort -u || true)
+  [ "$stated" = "$least" ] || fail "the README asks for $name $(echo $stated) or later, the package for $package (>= $least)"
+done
 
 # Installed-Size by dpkg's rule: each regular file or symbolic link its size in KiB rounded
 # up, every directory 1.
@@ -83,6 +91,12 @@ for png in "$usr"/share/icons/hicolor/*/apps/zelt4027.png; do
   n=${size%x*}
   header=$(od -An -tx1 -j12 -N12 "$png" | tr -d ' \n')
   [ "$header" = "$(printf '49484452%08x%08x' "$n" "$n")" ] || fail "$png is not a ${size} PNG ($header)"
+done
+
+# The read-me installed is the one for those who use the programs: it names nothing of the
+# source tree, which is not installed.
+for doc in "$usr"/share/doc/*/README; do
+  ! grep -nE '(^|[ `(])(tools|docs|bench|build|hosts)/' "$doc" || fail "$doc names files of the source tree"
 done
 
 # The installed programs: their version, and the capture tool's frames against the build tree's.
