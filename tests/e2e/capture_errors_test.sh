@@ -16,8 +16,8 @@ refused=(
 )
 for args in "${refused[@]}"; do
   rc=0
-  # shellcheck disable=SC2086
-  "$ZELT_CAPTURE" --frames 3 --quiet $args >stdout 2>stderr || rc=$?
+  split_args "$args"
+  "$ZELT_CAPTURE" --frames 3 --quiet "${args[@]}" >stdout 2>stderr || rc=$?
   [ "$rc" = 1 ] || fail "'$args' gave exit code $rc, not 1"
   [ "$(wc -l <stderr)" = 1 ] && grep -q '^zelt4027-capture: cannot ' stderr || fail "'$args' said: $(cat stderr)"
 done

@@ -31,10 +31,10 @@ cases=(
   "true|--out devfull/a --log /dev/full|/dev/full|No space left on device"
 )
 for item in "${cases[@]}"; do
-  IFS='|' read -r limit args name reason <<<"$item"
+  IFS='|' read -r limit options name reason <<<"$item"
+  split_args "$options"
   rc=0
-  # shellcheck disable=SC2086
-  (exec 3>&- && $limit && "$ZELT_CAPTURE" --frames 3 $args --quiet 2>stderr) || rc=$?
+  (exec 3>&- && eval "$limit" && "$ZELT_CAPTURE" --frames 3 "${args[@]}" --quiet 2>stderr) || rc=$?
   failed_on "$name" "$reason"
 done
 [ "$(ls -A)" = "$(printf 'stderr\nthere')" ] && [ -z "$(ls -A there)" ] || fail "the failed runs left: $(ls -AR)"

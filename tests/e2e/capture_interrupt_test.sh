@@ -85,8 +85,8 @@ mkdir tmp
 for item in INT:130 TERM:143 HUP:129 QUIT:131; do
   for wait in "--from 100000000 --save-frames --wav $ZELT_WORK/early/track.wav --video $ZELT_WORK/early/v.mp4" \
     "--log $ZELT_WORK/pipe" "--frames 1000000 --log $ZELT_WORK/stuck"; do
-    # shellcheck disable=SC2086
-    TMPDIR="$ZELT_WORK/tmp" "$ZELT_CAPTURE" --out "$ZELT_WORK/early" $wait --quiet 2>early.err &
+    split_args "$wait"
+    TMPDIR="$ZELT_WORK/tmp" "$ZELT_CAPTURE" --out "$ZELT_WORK/early" "${args[@]}" --quiet 2>early.err &
     pid=$!
     e2e_pids+=("$pid")
     sleep 1

@@ -11,8 +11,8 @@ bad=(
 )
 for args in "${bad[@]}"; do
   rc=0
-  # shellcheck disable=SC2086
-  "$ZELT_CAPTURE" $args --out "$ZELT_WORK/out" >stdout 2>stderr || rc=$?
+  split_args "$args"
+  "$ZELT_CAPTURE" "${args[@]}" --out "$ZELT_WORK/out" >stdout 2>stderr || rc=$?
   [ "$rc" = 2 ] || fail "'$args' gave exit code $rc, not 2"
   [ "$(wc -l <stderr)" = 2 ] && [ "$(tail -1 stderr)" = "zelt4027-capture: see --help for the options" ] ||
     fail "'$args' did not say what is wrong and where the options are: $(cat stderr)"
@@ -36,8 +36,8 @@ ranges=(
 )
 for item in "${ranges[@]}"; do
   rc=0
-  # shellcheck disable=SC2086
-  "$ZELT_CAPTURE" ${item%%|*} --out "$ZELT_WORK/out" 2>stderr || rc=$?
+  split_args "${item%%|*}"
+  "$ZELT_CAPTURE" "${args[@]}" --out "$ZELT_WORK/out" 2>stderr || rc=$?
   [ "$rc" = 2 ] && grep -qF -- "${item#*|}" stderr || fail "'${item%%|*}' gave $rc and said: $(head -1 stderr)"
 done
 
@@ -51,8 +51,8 @@ same=(
 )
 for args in "${same[@]}"; do
   rc=0
-  # shellcheck disable=SC2086
-  "$ZELT_CAPTURE" --frames 3 $args --out "$ZELT_WORK/out" 2>stderr || rc=$?
+  split_args "$args"
+  "$ZELT_CAPTURE" --frames 3 "${args[@]}" --out "$ZELT_WORK/out" 2>stderr || rc=$?
   [ "$rc" = 2 ] && grep -q 'name the same file' stderr || fail "'$args' gave $rc and said: $(head -1 stderr)"
 done
 [ ! -e "$ZELT_WORK/out" ] || fail "a refused command line created the output directory"
@@ -69,8 +69,8 @@ own=(
 )
 for item in "${own[@]}"; do
   rc=0
-  # shellcheck disable=SC2086
-  "$ZELT_CAPTURE" --out d ${item%%|*} 2>stderr || rc=$?
+  split_args "${item%%|*}"
+  "$ZELT_CAPTURE" --out d "${args[@]}" 2>stderr || rc=$?
   [ "$rc" = 2 ] && grep -q "is one of the ${item#*|} --save-${item#*|} writes" stderr ||
     fail "'${item%%|*}' gave $rc and said: $(head -1 stderr)"
 done
@@ -78,8 +78,8 @@ done
 # Names beside them that the run never writes.
 for args in "--save-frames --wav d/frame-00001.png" "--save-frames --wav d/frame-0001.ppm" \
   "--save-frames --wav d/frame-00004.ppm" "--save-sounds --log d/sound-000.wav" "--wav d/frame-00001.ppm"; do
-  # shellcheck disable=SC2086
-  "$ZELT_CAPTURE" --frames 3 --out d $args --quiet 2>stderr || fail "'$args' was refused: $(head -1 stderr)"
+  split_args "$args"
+  "$ZELT_CAPTURE" --frames 3 --out d "${args[@]}" --quiet 2>stderr || fail "'$args' was refused: $(head -1 stderr)"
   rm -rf d/*
 done
 "$ZELT_CAPTURE" --frames 3 --key 0:SPACE --quiet --out d || fail "a key before the first frame was refused"

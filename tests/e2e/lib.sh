@@ -19,6 +19,14 @@ work_dir() {
   cd "$ZELT_WORK"
 }
 
+# Splits the command-line case $1 at its blanks into the array args, keeping each mention of
+# the scratch directory whole, so that a table of cases holds in a folder whose path has blanks.
+split_args() {
+  local marked=${1//"$ZELT_WORK"/$'\x01'}
+  read -ra args <<<"$marked"
+  args=("${args[@]//$'\x01'/$ZELT_WORK}")
+}
+
 need() {
   local tool
   for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"; done
