@@ -1,32 +1,56 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing ZELT4027 needs on Debian 12.
+# Installs what ZELT4027 needs on Debian 12, for one or more purposes:
+#   watch  build and run the window program and the capture tool (ffmpeg for its video)
+#   page   build the web page and serve it (tools/web.sh)
+#   test   build everything and run every test (tools/test.sh, tools/release.sh): all of it
+# usage: tools/install-deps.sh [watch|page|test]...   (default: test)
 # Idempotent: checks each package first and installs only what is missing.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
-  libgtest-dev libbenchmark-dev libsdl2-dev
-  g++-mingw-w64-i686 wine wine32:i386
-  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev openbox
-  ffmpeg sox
-  libpng-dev dpkg-dev file lintian desktop-file-utils man-db xz-utils git
-  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
-  emscripten chromium python3 nodejs
+watch=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev x11-utils ffmpeg)
+page=(cmake ninja-build emscripten python3)
+# Everything else the tests use, by what needs it.
+test_only=(
+  clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev            # checks, sanitizers, suites
+  g++-mingw-w64-i686 wine wine32:i386                                           # ZELT4027.exe under Wine
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user                           # other CPUs
+  xvfb xdotool x11-apps imagemagick libx11-dev openbox sox                      # windows, pictures, sound
+  dpkg-dev file lintian desktop-file-utils man-db xz-utils git                  # packages and release
 )
+# The page's tests in the browsers (with the npm packages locked in tests/web).
+browser_tests=(chromium nodejs)
+
+[ $# -gt 0 ] || set -- test
+packages=()
+npm_packages=false
+for purpose in "$@"; do
+  case "$purpose" in
+    watch) packages+=("${watch[@]}") ;;
+    page) packages+=("${page[@]}") ;;
+    test)
+      packages+=("${watch[@]}" "${page[@]}" "${test_only[@]}" "${browser_tests[@]}")
+      npm_packages=true
+      ;;
+    *)
+      echo "install-deps.sh: unknown purpose '$purpose' (watch, page or test)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
+    [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
   fi
 done
 # npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
-command -v npm >/dev/null || missing+=(npm)
+if $npm_packages && ! command -v npm >/dev/null; then missing+=(npm); fi
 
 if [ ${#missing[@]} -ne 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
   echo "installing: ${missing[*]}" >&2
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     "${as_root[@]}" dpkg --add-architecture i386
   fi
   export DEBIAN_FRONTEND=noninteractive
@@ -35,8 +59,10 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 # The browser tests' npm packages, exactly as locked (again only when the lock file changed).
-web_tests="$(dirname "$0")/../tests/web"
-if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then
-  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
-  cp "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"
+if $npm_packages; then
+  web_tests="$(dirname "$0")/../tests/web"
+  if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then
+    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"
+  fi
 fi

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 
 # The sources stay as clang-format writes them.
 git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
