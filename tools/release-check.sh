@@ -24,12 +24,14 @@ version=$(sed -n 's/^project(ZELT4027 VERSION \([0-9.]*\) .*/\1/p' "$first/CMake
 mkdir "$first/dist"
 : >"$first/dist/earlier"
 
-# A CPack that writes an empty package.
+# A CPack whose Debian packages come out empty.
 mkdir "$base/empty-cpack"
-printf '#!/bin/sh\nwhile [ "$1" != -B ]; do shift; done\nmkdir -p "$2" && : >"$2/x.deb"\n' >"$base/empty-cpack/cpack"
+printf '#!/bin/sh\n"%s" "$@" && find build -name "*.deb" -exec truncate -s 0 {} +\n' "$(command -v cpack)" \
+  >"$base/empty-cpack/cpack"
 chmod +x "$base/empty-cpack/cpack"
 if PATH="$base/empty-cpack:$PATH" release "$first" 0022 empty; then fail "a release with an empty package succeeded"; fi
-grep -q '^release.sh: x.deb came out empty$' "$base/empty.log" || fail "the empty package was not named: $(tail -3 "$base/empty.log")"
+grep -q '^release.sh: zelt4027.*\.deb came out empty$' "$base/empty.log" ||
+  fail "the empty package was not named: $(tail -3 "$base/empty.log")"
 [ "$(ls -A "$first/dist")" = earlier ] || fail "the failed release changed dist/: $(ls -A "$first/dist")"
 [ -z "$(find "$first" -maxdepth 1 -name '.dist.*')" ] || fail "the failed release left its unfinished dist/"
 

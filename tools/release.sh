@@ -2,11 +2,12 @@
 # Makes a release in dist/: both Debian packages, the Linux tarball, the Windows zip, the web
 # zip, a source tarball and SHA256SUMS over them. It runs in a git clone (the sources of
 # HEAD) or in an unpacked source tarball of a release (the files its SOURCES.sha256 lists),
-# and builds in folders of its own under build/dist, made afresh, so nothing configured in
-# the other build folders reaches it. The same commit gives the same bytes in any folder at
-# any time, from a clone or from its source tarball: SOURCE_DATE_EPOCH is the last commit's
-# time unless set (read from cmake/commit-time, which git archive fills in, without git).
-# dist/ is replaced only once every file and SHA256SUMS are complete.
+# and builds in folders of its own (the dist-* presets, under build/dist), made afresh, so
+# nothing configured in the other build folders reaches it. The same commit gives the same
+# bytes in any folder at any time, from a clone or from its source tarball:
+# SOURCE_DATE_EPOCH is the last commit's time unless set (without git, cmake/commit-time,
+# which git archive fills in). dist/ is replaced only once every file and SHA256SUMS are
+# complete.
 # Needs what `tools/install-deps.sh test` installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,11 +40,11 @@ work=$(mktemp -d)
 new=""
 trap 'rm -rf "$work" ${new:+"$new"}' EXIT
 
-builds=build/dist
-rm -rf "$builds"
-cmake --preset release -B "$builds/linux" >/dev/null
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/linux/CMakeCache.txt")
-[ -n "$version" ] || die "no project version in $builds/linux/CMakeCache.txt"
+# The dist-* presets build in build/dist.
+rm -rf build/dist
+cmake --preset dist-linux >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/dist/linux/CMakeCache.txt)
+[ -n "$version" ] || die "no project version in build/dist/linux/CMakeCache.txt"
 
 # The source tree, with the list of its files and their checksums.
 source="$work/source/zelt4027-$version"
@@ -69,25 +70,25 @@ take() {
   [ -s "$1" ] || die "${1##*/} came out empty"
   cp "$1" "$new/"
 }
-# Packs build $1 with CPack's generators $2 and takes the packages.
+# Packs build $1 and takes the packages.
 package() {
   local file
-  cpack --config "$builds/$1/CPackConfig.cmake" -G "$2" -B "$builds/$1/packages" >/dev/null
-  for file in "$builds/$1/packages"/*; do
+  cpack --preset "dist-$1" >/dev/null
+  for file in "build/dist/$1/packages"/*; do
     [ ! -f "$file" ] || take "$file"
   done
 }
 
 # The Linux programs (tests and benchmarks off), ZELT4027.exe and the web page.
-cmake --build "$builds/linux" -j "$jobs"
-package linux "DEB;TGZ"
-cmake --preset windows -B "$builds/windows" >/dev/null
-cmake --build "$builds/windows" -j "$jobs"
-package windows ZIP
-cmake --preset web -B "$builds/web" >/dev/null
-cmake --build "$builds/web" -j "$jobs"
+cmake --build --preset dist-linux -j "$jobs"
+package linux
+cmake --preset dist-windows >/dev/null
+cmake --build --preset dist-windows -j "$jobs"
+package windows
+cmake --preset dist-web >/dev/null
+cmake --build --preset dist-web -j "$jobs"
 mkdir -p "$work/web/zelt4027-$version-web"
-cp -R "$builds/web/site/." "$work/web/zelt4027-$version-web"
+cp -R build/dist/web/site/. "$work/web/zelt4027-$version-web"
 bash cmake/repack.sh --pack "$work/web" "$work/zelt4027-$version-web.zip"
 take "$work/zelt4027-$version-web.zip"
 bash cmake/repack.sh --pack "$work/source" "$work/zelt4027-$version-source.tar.gz"
