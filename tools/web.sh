@@ -11,10 +11,9 @@ if ! [[ $port =~ ^[1-9][0-9]{0,4}$ ]] || [ "$port" -gt 65535 ]; then
   exit 2
 fi
 
-# serve check|site: binds the port (then, for check, lets it go again) and serves the site on
-# it; a port that cannot be had is one line on stderr and exit code 1.
-serve() {
-  python3 - "$1" "$port" <<'EOF'
+# With "check", binds the port and lets it go again; with "site", serves the site on it. A port
+# that cannot be had is one line on stderr and exit code 1.
+server='
 import functools, http.server, sys
 mode, port = sys.argv[1], int(sys.argv[2])
 handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory="build/web/site")
@@ -30,12 +29,11 @@ if mode == "site":
     except KeyboardInterrupt:
         pass
 server.server_close()
-EOF
-}
+'
 
 bash tools/install-deps.sh page
 # A port that is taken is found before the build.
-serve check
+python3 -c "$server" check "$port"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
-serve site
+exec python3 -c "$server" site "$port"
