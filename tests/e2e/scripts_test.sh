@@ -62,51 +62,38 @@ rm -rf calls && mkdir calls
 [ "$(calls cmake | grep -o -- '--target.*')" = "--target zelt4027 zelt4027-capture" ] ||
   fail "run.sh builds more than the programs: $(calls cmake)"
 
-# Without one: ARGUMENTS|ffmpeg or not|what the capture tool gets|what run.sh says (a part of it).
+# Without one: ARGUMENTS|ffmpeg or not|exit code|what the capture tool gets|what the window
+# program gets|what run.sh prints (a part of it). Options that apply reach the capture tool;
+# --help and --version are the window program's; the rest is refused before anything runs.
 video="--out capture --video capture/zelt4027.mp4"
 frames="--out capture --save-frames"
 wav="--wav capture/soundtrack.wav"
 headless=(
-  "|ffmpeg|$video $wav|Video: $tree/capture/zelt4027.mp4 (soundtrack: $tree/capture/soundtrack.wav)"
-  "--start C|ffmpeg|$video --from C $wav|Video: "
-  "--start B2 --scale 3 --fullscreen|ffmpeg|$video --from B2 --video-scale 3 $wav|--fullscreen is not honoured"
-  "--renderer software|ffmpeg|$video $wav|--renderer software is not honoured"
-  "--scale 12|ffmpeg|$video $wav|--scale 12 is not honoured (the video is enlarged 1 to 8 times)"
-  "--no-sound --start 100|ffmpeg|$video --from 100|the video keeps its sound"
-  "--scale 2 --start E|none|$frames --from E $wav|--scale 2 is not honoured (the frames are saved as they are)"
-  "--no-sound|none|$frames|Frames: $tree/capture/frame-*.ppm"
+  "|ffmpeg|0|$video $wav||Video: $tree/capture/zelt4027.mp4 (soundtrack: $tree/capture/soundtrack.wav)"
+  "--start C|ffmpeg|0|$video --from C $wav||Video: "
+  "--start B2 --scale 3 --fullscreen|ffmpeg|0|$video --from B2 --video-scale 3 $wav||--fullscreen is not honoured"
+  "--renderer software|ffmpeg|0|$video $wav||--renderer software is not honoured"
+  "--scale 12|ffmpeg|0|$video $wav||--scale 12 is not honoured (the video is enlarged 1 to 8 times)"
+  "--no-sound --start 100|ffmpeg|0|$video --from 100||the video keeps its sound"
+  "--scale 2 --start E|none|0|$frames --from E $wav||--scale 2 is not honoured (the frames are saved as they are)"
+  "--no-sound|none|0|$frames||Frames: $tree/capture/frame-*.ppm"
+  "--version|ffmpeg|0||--version|"
+  "--help|ffmpeg|0||--help|Without a display, tools/run.sh renders the demo into capture/ instead"
+  "-h --bogus|ffmpeg|0||--help|usage: zelt4027"
+  "--bogus|ffmpeg|2|||run.sh: unknown argument '--bogus' (see --help)"
+  "--start C --scale|ffmpeg|2|||run.sh: --scale needs a value (see --help)"
 )
 for item in "${headless[@]}"; do
-  IFS='|' read -r options ffmpeg wanted said <<<"$item"
+  IFS='|' read -r options ffmpeg code capture window said <<<"$item"
   read -ra args <<<"$options"
   path="$bin:$PATH"
   [ "$ffmpeg" = ffmpeg ] || path="$ZELT_WORK/bare"
   rm -rf calls && mkdir calls
   rc=0
-  (unset DISPLAY WAYLAND_DISPLAY && PATH="$path" bash "$tree/tools/run.sh" "${args[@]}" 2>"$ZELT_WORK/stderr") || rc=$?
-  [ "$rc" = 0 ] || fail "run.sh $options without a display gave $rc: $(cat stderr)"
-  [ "$(calls zelt4027-capture)" = "$wanted" ] || fail "run.sh $options gave the capture tool: $(calls zelt4027-capture)"
-  grep -qF -- "$said" stderr || fail "run.sh $options said: $(cat stderr)"
-done
-
-# Answered, or refused before anything runs: ARGUMENTS|exit code|the window program's
-# arguments|what it prints on stdout or stderr (a part of it).
-answered=(
-  "--version|0|--version|"
-  "--help|0|--help|Without a display, tools/run.sh renders the demo into capture/ instead"
-  "-h --bogus|0|--help|usage: zelt4027"
-  "--bogus|2||run.sh: unknown argument '--bogus' (see --help)"
-  "--start C --scale|2||run.sh: --scale needs a value (see --help)"
-)
-for item in "${answered[@]}"; do
-  IFS='|' read -r options code window said <<<"$item"
-  read -ra args <<<"$options"
-  rm -rf calls && mkdir calls
-  rc=0
-  (unset DISPLAY WAYLAND_DISPLAY && PATH="$bin:$PATH" bash "$tree/tools/run.sh" "${args[@]}" >out 2>&1) || rc=$?
+  (unset DISPLAY WAYLAND_DISPLAY && PATH="$path" bash "$tree/tools/run.sh" "${args[@]}" >out 2>&1) || rc=$?
   [ "$rc" = "$code" ] || fail "run.sh $options without a display gave $rc: $(cat out)"
+  [ "$(calls zelt4027-capture)" = "$capture" ] || fail "run.sh $options gave the capture tool: $(calls zelt4027-capture)"
   [ "$(calls zelt4027)" = "$window" ] || fail "run.sh $options gave the window program: $(calls zelt4027)"
-  [ ! -e calls/zelt4027-capture ] || fail "run.sh $options ran the capture tool"
   grep -qF -- "$said" out || fail "run.sh $options said: $(cat out)"
 done
 
