@@ -58,7 +58,7 @@ if [ "$from" = git ]; then
   mv "$work/SOURCES.sha256" "$source/SOURCES.sha256"
 else
   sha256sum --quiet --strict -c SOURCES.sha256 >"$work/changed" 2>&1 ||
-    die "files differ from SOURCES.sha256 (release changed sources from a git clone): $(head -3 "$work/changed" | tr '\n' ' ')"
+    die "files differ from SOURCES.sha256 (changed sources are released from a git clone): $(head -3 "$work/changed" | tr '\n' ' ')"
   cut -c67- SOURCES.sha256 | tr '\n' '\0' | xargs -0 cp --parents -t "$source" --
   cp SOURCES.sha256 "$source/"
 fi

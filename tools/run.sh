@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Linux programs (installing only what watching needs) and runs the demo in a
 # window, with this script's arguments (see zelt4027 --help).
-# Without a display, renders the demo headless instead and says where it put it:
-# capture/zelt4027.mp4 (or, without ffmpeg, the frames) and capture/soundtrack.wav. The window's
-# options that apply are passed on (--start AT as --from AT: from there to the end of its
-# cycle; --scale N as the video's --video-scale N; --no-sound: no soundtrack file); it says
-# which it cannot honour. --help and --version are answered as the window program answers.
+# Without a display, renders the demo headless instead, and the capture tool says where it
+# put it: capture/zelt4027.mp4 (or, without ffmpeg, the frames) and capture/soundtrack.wav.
+# The window's options that apply are passed on (--start AT as --from AT: from there to the
+# end of its cycle; --scale N as the video's --video-scale N; --no-sound: no soundtrack
+# file); it says which it cannot honour. --help and --version are answered as the window
+# program answers them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh watch
@@ -67,20 +68,17 @@ if [ -n "$scale" ]; then
     say "no display: --scale $scale is not honoured (the frames are saved as they are)"
   fi
 fi
-track=""
+out="$PWD/capture"
 if $sound; then
-  capture+=(--wav capture/soundtrack.wav)
-  track=" (soundtrack: $PWD/capture/soundtrack.wav)"
+  capture+=(--wav "$out/soundtrack.wav")
 elif $video; then
   say "no display: --no-sound leaves out the soundtrack file; the video keeps its sound"
 fi
 
+# The capture tool says at the end what it wrote where.
 echo "No display: rendering the demo headless instead." >&2
-mkdir -p capture
+mkdir -p "$out"
 if $video; then
-  build/release/zelt4027-capture --out capture --video capture/zelt4027.mp4 "${capture[@]}"
-  echo "Video: $PWD/capture/zelt4027.mp4$track" >&2
-else
-  build/release/zelt4027-capture --out capture --save-frames "${capture[@]}"
-  echo "Frames: $PWD/capture/frame-*.ppm$track" >&2
+  exec build/release/zelt4027-capture --out "$out" --video "$out/zelt4027.mp4" "${capture[@]}"
 fi
+exec build/release/zelt4027-capture --out "$out" --save-frames "${capture[@]}"

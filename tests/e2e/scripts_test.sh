@@ -65,18 +65,18 @@ rm -rf calls && mkdir calls
 # Without one: ARGUMENTS|ffmpeg or not|exit code|what the capture tool gets|what the window
 # program gets|what run.sh prints (a part of it). Options that apply reach the capture tool;
 # --help and --version are the window program's; the rest is refused before anything runs.
-video="--out capture --video capture/zelt4027.mp4"
-frames="--out capture --save-frames"
-wav="--wav capture/soundtrack.wav"
+video="--out $tree/capture --video $tree/capture/zelt4027.mp4"
+frames="--out $tree/capture --save-frames"
+wav="--wav $tree/capture/soundtrack.wav"
 headless=(
-  "|ffmpeg|0|$video $wav||Video: $tree/capture/zelt4027.mp4 (soundtrack: $tree/capture/soundtrack.wav)"
-  "--start C|ffmpeg|0|$video --from C $wav||Video: "
+  "|ffmpeg|0|$video $wav||No display: rendering the demo headless instead."
+  "--start C|ffmpeg|0|$video --from C $wav||No display: "
   "--start B2 --scale 3 --fullscreen|ffmpeg|0|$video --from B2 --video-scale 3 $wav||--fullscreen is not honoured"
   "--renderer software|ffmpeg|0|$video $wav||--renderer software is not honoured"
   "--scale 12|ffmpeg|0|$video $wav||--scale 12 is not honoured (the video is enlarged 1 to 8 times)"
   "--no-sound --start 100|ffmpeg|0|$video --from 100||the video keeps its sound"
   "--scale 2 --start E|none|0|$frames --from E $wav||--scale 2 is not honoured (the frames are saved as they are)"
-  "--no-sound|none|0|$frames||Frames: $tree/capture/frame-*.ppm"
+  "--no-sound|none|0|$frames||No display: "
   "--version|ffmpeg|0||--version|"
   "--help|ffmpeg|0||--help|Without a display, tools/run.sh renders the demo into capture/ instead"
   "-h --bogus|ffmpeg|0||--help|usage: zelt4027"
