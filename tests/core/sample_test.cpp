@@ -148,6 +148,21 @@ TEST(Sample, MinMaxAndIndexes) {
   EXPECT_EQ(sample_max(empty.s), 0);
 }
 
+TEST(Sample, MinAndMaxAreTheItemsAtTheirIndexes) {
+  // Extremes at either end, in the middle and in a tail shorter than a vector.
+  V longer(37);
+  for (int i = 0; i < 37; i++) longer[i] = (i * 7919) % 101 - 50;
+  V tail_min = longer, tail_max = longer, first = longer;
+  tail_min[36] = -1000, tail_max[35] = 1000, first[0] = INT_MIN;
+  for (const V& v : {V{-3}, V{INT_MAX, INT_MIN, 0}, V{0, -1, INT_MIN, INT_MAX, INT_MAX}, V{7, 7, 7, 7, 7}, longer,
+                     tail_min, tail_max, first}) {
+    Sample a;
+    for (int32_t x : v) sample_push(a.s, x);
+    EXPECT_EQ(sample_min(a.s), v[sample_min_index(a.s)]) << v.size();
+    EXPECT_EQ(sample_max(a.s), v[sample_max_index(a.s)]) << v.size();
+  }
+}
+
 TEST(Sample, Normalize) {
   struct Case {
     int32_t peak;
