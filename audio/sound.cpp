@@ -64,8 +64,11 @@ void sound_fade_out(SAMPLE* s) {
     }
     if (s->count > 0) sample_ramp(fade_ramp, 0, 32767, s->count - 1, 0);
   }
-  sample_mul_sample(s, fade_ramp);
-  sample_shift_right(s, 15);
+  // The product and the shift in one pass: wrap_mul(item, ramp) >> 15.
+  int32_t* const item = s->items;
+  const int32_t* const ramp = fade_ramp->items;
+  const int32_t count = s->count;
+  for (int32_t i = 0; i < count; ++i) item[i] = wrap_mul(item[i], ramp[i]) >> 15;
 }
 
 const SAMPLE* sound_sine_table() {

@@ -182,30 +182,7 @@ void sample_mul_sample(SAMPLE* dst, const SAMPLE* src) {
   for (int32_t i = 0; i < n; i++) d[i] = wrap_mul(d[i], s[i]);
 }
 
-int32_t sample_min_index(const SAMPLE* s) {
-  if (!sample_ok(s)) {
-    sample_error();
-    return 0;
-  }
-  int32_t best = 0;
-  for (int32_t i = 1; i < s->count; i++)
-    if (s->items[i] < s->items[best]) best = i;
-  return best;
-}
-
-int32_t sample_max_index(const SAMPLE* s) {
-  if (!sample_ok(s)) {
-    sample_error();
-    return 0;
-  }
-  int32_t best = 0;
-  for (int32_t i = 1; i < s->count; i++)
-    if (s->items[i] > s->items[best]) best = i;
-  return best;
-}
-
-// The item at sample_min_index and at sample_max_index, found as values alone, which
-// vectorises.
+// The smallest and the largest value, as a reduction, which vectorises.
 int32_t sample_min(const SAMPLE* s) {
   if (!sample_ok(s)) {
     sample_error();
@@ -228,6 +205,30 @@ int32_t sample_max(const SAMPLE* s) {
   int32_t m = n > 0 ? p[0] : 0;
   for (int32_t i = 1; i < n; i++) m = p[i] > m ? p[i] : m;
   return m;
+}
+
+// The first item holding that value: the item a scan keeping the first strictly
+// smaller (larger) one ends at.
+static int32_t first_of(const SAMPLE* s, int32_t value) {
+  int32_t i = 0;
+  while (i < s->count - 1 && s->items[i] != value) i++;
+  return i;
+}
+
+int32_t sample_min_index(const SAMPLE* s) {
+  if (!sample_ok(s)) {
+    sample_error();
+    return 0;
+  }
+  return first_of(s, sample_min(s));
+}
+
+int32_t sample_max_index(const SAMPLE* s) {
+  if (!sample_ok(s)) {
+    sample_error();
+    return 0;
+  }
+  return first_of(s, sample_max(s));
 }
 
 void sample_normalize(SAMPLE* s, int32_t peak) {
