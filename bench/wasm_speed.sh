@@ -12,9 +12,11 @@ rounds=${3:-7}
 source "$(dirname "$0")/paired.sh"
 
 run() {  # prints the wall seconds of the tool's full cycle, appends its CPU seconds to $dir/cpu-NAME
-  /usr/bin/time -f '%e %U %S' -o "$dir/t" "$2" --out "$dir/out" --quiet >/dev/null
-  awk '{ printf "%.3f\n", $2 + $3 }' "$dir/t" >>"$dir/cpu-$1"
-  awk '{ printf "%.3f\n", $1 }' "$dir/t"
+  local start=$EPOCHREALTIME
+  /usr/bin/time -f '%U %S' -o "$dir/t" "$2" --out "$dir/out" --quiet >/dev/null
+  local end=$EPOCHREALTIME
+  awk '{ printf "%.3f\n", $1 + $2 }' "$dir/t" >>"$dir/cpu-$1"
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
 }
 side_a() { run web "$web"; }
 side_b() { run native "$native"; }
