@@ -21,6 +21,7 @@ constexpr double quarter_turn = 1.5707963705062866;
 static_assert(quarter_turn == static_cast<double>(static_cast<float>(1.5707963267948966)));
 
 SAMPLE* sine_table = nullptr;
+SAMPLE* fade_ramp = nullptr;  // the fade's ramp over fade_ramp->count items
 
 SAMPLE* build_sine_table() {
   SAMPLE* t = sample_new();
@@ -45,24 +46,29 @@ SAMPLE* build_sine_table() {
 
 }  // namespace
 
-// Multiplies s by a temporary ramp from 32767 at the first item to 0 at the last,
-// then shifts every item right by 15; the products wrap at 32 bits.
+// Multiplies s by a ramp from 32767 at the first item to 0 at the last, then shifts
+// every item right by 15; the products wrap at 32 bits. The ramp of the last length
+// is kept: the bank fades many patterns of one length, several times each.
 void sound_fade_out(SAMPLE* s) {
   if (!s || !s->items) {
     sound_error();
     return;
   }
-  SAMPLE* ramp = sample_new();
-  if (ramp) sample_resize(ramp, s->count);
-  if (!ramp || ramp->count != s->count) {
-    if (ramp) sample_free(&ramp);
-    sound_error();
-    return;
+  if (!fade_ramp || fade_ramp->count != s->count) {
+    if (!fade_ramp) fade_ramp = sample_new();
+    if (fade_ramp) sample_resize(fade_ramp, s->count);
+    if (!fade_ramp || fade_ramp->count != s->count) {
+      if (fade_ramp) sample_free(&fade_ramp);
+      sound_error();
+      return;
+    }
+    if (s->count > 0) sample_ramp(fade_ramp, 0, 32767, s->count - 1, 0);
   }
-  if (s->count > 0) sample_ramp(ramp, 0, 32767, s->count - 1, 0);
-  sample_mul_sample(s, ramp);
-  sample_shift_right(s, 15);
-  sample_free(&ramp);
+  // The product and the shift in one pass: wrap_mul(item, ramp) >> 15.
+  int32_t* const item = s->items;
+  const int32_t* const ramp = fade_ramp->items;
+  const int32_t count = s->count;
+  for (int32_t i = 0; i < count; ++i) item[i] = wrap_mul(item[i], ramp[i]) >> 15;
 }
 
 const SAMPLE* sound_sine_table() {

@@ -13,4 +13,4 @@ side_a() { cpu_seconds "$tool"; }
 side_b() { cpu_seconds "$base"; }
 run_pairs "$rounds"
 echo "full cycle, CPU seconds (median of $rounds): this build $(median <"$dir/a"), base $(median <"$dir/b")"
-echo "ratio this/base (median of pairs): $(median <"$dir/ratio") (target <= 0.70)"
+echo "ratio this/base (median of pairs): $(median <"$dir/ratio") (target <= 0.50)"

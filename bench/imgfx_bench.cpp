@@ -109,6 +109,39 @@ void BM_from_bgr24(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * frame_bytes);
 }
 
+// A curtain of 256 shaded columns over the whole screen: the columns drawn a row at a
+// time, against 256 vertical lines drawn one after another.
+struct Curtain {
+  uint32_t top[256], bottom[256];
+  Curtain() {
+    uint32_t s = 5;
+    for (int x = 0; x < 256; x++) {
+      top[x] = (s = s * 1664525u + 1013904223u) >> 8;
+      bottom[x] = (s = s * 1664525u + 1013904223u) >> 8;
+    }
+  }
+};
+
+void BM_shade_columns(benchmark::State& state) {
+  Screens s;
+  Curtain c;
+  for (auto _ : state) {
+    imgfx_shade_columns(s.b, 0, 0, c.top, 255, c.bottom, 256);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * frame_bytes);
+}
+
+void BM_shade_lines(benchmark::State& state) {
+  Screens s;
+  Curtain c;
+  for (auto _ : state) {
+    for (int x = 0; x < 256; x++) imgfx_shade_line(s.b, x, 0, c.top[x], x, 255, c.bottom[x]);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * frame_bytes);
+}
+
 // Several repetitions each; the ratios use each pass's fastest repetition.
 BENCHMARK(BM_memcpy)->Repetitions(5);
 BENCHMARK(BM_glare3)->Repetitions(5);
@@ -116,6 +149,8 @@ BENCHMARK(BM_blur)->Repetitions(5);
 BENCHMARK(BM_copy)->Repetitions(5);
 BENCHMARK(BM_add_colour)->Repetitions(5);
 BENCHMARK(BM_sub_colour)->Repetitions(5);
+BENCHMARK(BM_shade_columns)->Repetitions(5);
+BENCHMARK(BM_shade_lines)->Repetitions(5);
 BENCHMARK(BM_to_bgr24<rgb_row_to_bgr24>)->Name("BM_to_bgr24")->Repetitions(5);
 BENCHMARK(BM_to_bgr24<rgb_row_to_bgr24_reference>)->Name("BM_to_bgr24_reference")->Repetitions(5);
 BENCHMARK(BM_from_bgr24<rgb_row_from_bgr24>)->Name("BM_from_bgr24")->Repetitions(5);

@@ -6,6 +6,10 @@
 
 #include "core/wrap.h"
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 const INFO sample_info = {{"SAMPLE  ", nullptr, info_author, "C       ", "CODE    "}};
 const unsigned char sample_debug = 0;
 
@@ -146,8 +150,14 @@ void sample_shift_right(SAMPLE* s, int32_t n) {
   }
   // A shift by 32 keeps only the sign: 0 or -1, like a shift by 31.
   const int bits = n > 31 ? 31 : n;
-  int32_t* p = s->items;
-  for (int32_t i = s->count - 1; i >= 0; i--) p[i] >>= bits;
+  int32_t* const p = s->items;
+  const int32_t count = s->count;
+  int32_t i = 0;
+#if defined(__wasm_simd128__)
+  // The compiler leaves a shift by a variable amount unvectorised for WebAssembly.
+  for (; i + 4 <= count; i += 4) wasm_v128_store(p + i, wasm_i32x4_shr(wasm_v128_load(p + i), bits));
+#endif
+  for (; i < count; i++) p[i] >>= bits;
 }
 
 void sample_add(SAMPLE* dst, const SAMPLE* src) {
@@ -158,7 +168,7 @@ void sample_add(SAMPLE* dst, const SAMPLE* src) {
   const int32_t n = dst->count < src->count ? dst->count : src->count;
   int32_t* d = dst->items;
   const int32_t* s = src->items;
-  for (int32_t i = n - 1; i >= 0; i--) d[i] = wrap_add(d[i], s[i]);
+  for (int32_t i = 0; i < n; i++) d[i] = wrap_add(d[i], s[i]);
 }
 
 void sample_mul_sample(SAMPLE* dst, const SAMPLE* src) {
@@ -169,37 +179,20 @@ void sample_mul_sample(SAMPLE* dst, const SAMPLE* src) {
   const int32_t n = dst->count < src->count ? dst->count : src->count;
   int32_t* d = dst->items;
   const int32_t* s = src->items;
-  for (int32_t i = n - 1; i >= 0; i--) d[i] = wrap_mul(d[i], s[i]);
+  for (int32_t i = 0; i < n; i++) d[i] = wrap_mul(d[i], s[i]);
 }
 
-int32_t sample_min_index(const SAMPLE* s) {
-  if (!sample_ok(s)) {
-    sample_error();
-    return 0;
-  }
-  int32_t best = 0;
-  for (int32_t i = 1; i < s->count; i++)
-    if (s->items[i] < s->items[best]) best = i;
-  return best;
-}
-
-int32_t sample_max_index(const SAMPLE* s) {
-  if (!sample_ok(s)) {
-    sample_error();
-    return 0;
-  }
-  int32_t best = 0;
-  for (int32_t i = 1; i < s->count; i++)
-    if (s->items[i] > s->items[best]) best = i;
-  return best;
-}
-
+// The smallest and the largest value, as a reduction, which vectorises.
 int32_t sample_min(const SAMPLE* s) {
   if (!sample_ok(s)) {
     sample_error();
     return 0;
   }
-  return s->count > 0 ? s->items[sample_min_index(s)] : 0;
+  const int32_t* const p = s->items;
+  const int32_t n = s->count;
+  int32_t m = n > 0 ? p[0] : 0;
+  for (int32_t i = 1; i < n; i++) m = p[i] < m ? p[i] : m;
+  return m;
 }
 
 int32_t sample_max(const SAMPLE* s) {
@@ -207,7 +200,35 @@ int32_t sample_max(const SAMPLE* s) {
     sample_error();
     return 0;
   }
-  return s->count > 0 ? s->items[sample_max_index(s)] : 0;
+  const int32_t* const p = s->items;
+  const int32_t n = s->count;
+  int32_t m = n > 0 ? p[0] : 0;
+  for (int32_t i = 1; i < n; i++) m = p[i] > m ? p[i] : m;
+  return m;
+}
+
+// The first item holding that value: the item a scan keeping the first strictly
+// smaller (larger) one ends at.
+static int32_t first_of(const SAMPLE* s, int32_t value) {
+  int32_t i = 0;
+  while (i < s->count - 1 && s->items[i] != value) i++;
+  return i;
+}
+
+int32_t sample_min_index(const SAMPLE* s) {
+  if (!sample_ok(s)) {
+    sample_error();
+    return 0;
+  }
+  return first_of(s, sample_min(s));
+}
+
+int32_t sample_max_index(const SAMPLE* s) {
+  if (!sample_ok(s)) {
+    sample_error();
+    return 0;
+  }
+  return first_of(s, sample_max(s));
 }
 
 void sample_normalize(SAMPLE* s, int32_t peak) {
@@ -223,8 +244,9 @@ void sample_normalize(SAMPLE* s, int32_t peak) {
   // peak * 2^32 as a multiplication: a left shift of a negative value is not portable
   // arithmetic in every tool's eyes, and the product is exact in 64 bits.
   const int64_t f = (static_cast<int64_t>(peak) * (int64_t{1} << 32)) / m;
-  int32_t* p = s->items;
-  for (int32_t i = s->count - 1; i >= 0; i--) {
+  int32_t* const p = s->items;
+  const int32_t count = s->count;
+  for (int32_t i = 0; i < count; i++) {
     // |item * f| <= |peak| * 2^32 <= 2^63, one past int64 for peak = INT32_MIN. The low
     // 32 bits of the product shifted right by 32 are its bits 32..63, which a product
     // taken modulo 2^64 keeps.

@@ -64,10 +64,12 @@ uint32_t part_c_pal(int32_t v) {
 
 void part_c_curtain() {
   fill_colours(part_c_top, part_c_bottom, part_c_curtain_waves, state_screen_width, 13, 13);
+  uint32_t top[state_screen_width], bottom[state_screen_width];
   for (int x = 0; x < state_screen_width; x++) {
-    imgfx_shade_line(state_objects.screen, x, 0, static_cast<uint32_t>(sample_get(part_c_top, x)), x,
-                     state_screen_height - 1, static_cast<uint32_t>(sample_get(part_c_bottom, x)));
+    top[x] = static_cast<uint32_t>(sample_get(part_c_top, x));
+    bottom[x] = static_cast<uint32_t>(sample_get(part_c_bottom, x));
   }
+  imgfx_shade_columns(state_objects.screen, 0, 0, top, state_screen_height - 1, bottom, state_screen_width);
 }
 
 void part_c_bands() { fill_colours(part_c_band_a, part_c_band_b, part_c_band_waves, letter_height, 11, 10); }

@@ -88,6 +88,15 @@ static void circle_render(const CIRCLE* circle, IMG* image, bool fill) {
   const int32_t cx = circle->centre->x;
   const int32_t cy = circle->centre->y;
   const uint32_t c = circle->colour;
+  uint32_t* const px = image->pixels;
+  const int64_t w = image->width, h = image->height;
+  // The clipped setter's store, made here: the image was found shown above.
+  auto put = [&](int32_t x, int32_t y) {
+    if (!px)
+      img_set_pixel(image, x, y, c);  // reports the missing pixels as the setter does
+    else if (x >= 0 && y >= 0 && x < w && y < h)
+      px[x + y * w] = c;
+  };
   circle_walk(circle, image, [&](int32_t i, int32_t y) {
     if (fill) {
       img_hline(image, wrap_add(cy, y), wrap_sub(cx, i), wrap_add(cx, i), c);
@@ -96,14 +105,14 @@ static void circle_render(const CIRCLE* circle, IMG* image, bool fill) {
       img_hline(image, wrap_sub(cy, i), wrap_sub(cx, y), wrap_add(cx, y), c);
       return;
     }
-    img_set_pixel(image, wrap_add(cx, i), wrap_add(cy, y), c);
-    img_set_pixel(image, wrap_sub(cx, i), wrap_add(cy, y), c);
-    img_set_pixel(image, wrap_add(cx, i), wrap_sub(cy, y), c);
-    img_set_pixel(image, wrap_sub(cx, i), wrap_sub(cy, y), c);
-    img_set_pixel(image, wrap_add(cx, y), wrap_add(cy, i), c);
-    img_set_pixel(image, wrap_add(cx, y), wrap_sub(cy, i), c);
-    img_set_pixel(image, wrap_sub(cx, y), wrap_add(cy, i), c);
-    img_set_pixel(image, wrap_sub(cx, y), wrap_sub(cy, i), c);
+    put(wrap_add(cx, i), wrap_add(cy, y));
+    put(wrap_sub(cx, i), wrap_add(cy, y));
+    put(wrap_add(cx, i), wrap_sub(cy, y));
+    put(wrap_sub(cx, i), wrap_sub(cy, y));
+    put(wrap_add(cx, y), wrap_add(cy, i));
+    put(wrap_add(cx, y), wrap_sub(cy, i));
+    put(wrap_sub(cx, y), wrap_add(cy, i));
+    put(wrap_sub(cx, y), wrap_sub(cy, i));
   });
 }
 

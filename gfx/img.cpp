@@ -8,6 +8,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 const INFO img_info = {{"IMG     ", "20150119", info_author, "C       ", "CODE    "}};
@@ -160,6 +162,15 @@ static void img_colour_arith(IMG* img, uint32_t colour) {
       __m128i* q = reinterpret_cast<__m128i*>(p + i - 3);
       const __m128i v = _mm_loadu_si128(q);
       _mm_storeu_si128(q, _mm_and_si128(Add ? _mm_adds_epu8(v, c) : _mm_subs_epu8(v, c), rgb));
+    }
+  }
+#elif defined(__wasm_simd128__)
+  {
+    const v128_t c = wasm_i32x4_splat(static_cast<int>(colour & 0x00FFFFFF));
+    const v128_t rgb = wasm_i32x4_splat(0x00FFFFFF);
+    for (; i >= 3; i -= 4) {
+      const v128_t v = wasm_v128_load(p + i - 3);
+      wasm_v128_store(p + i - 3, wasm_v128_and(Add ? wasm_u8x16_add_sat(v, c) : wasm_u8x16_sub_sat(v, c), rgb));
     }
   }
 #endif
@@ -439,6 +450,23 @@ void img_blit(const IMG* src, IMG* dst, int sx, int sy, int dx, int dy, int w, i
   if (!img_clip_rect(src, dst, sx, sy, dx, dy, w, h)) return;
   const uint32_t* s = src->pixels + sx + sy * src->width;
   uint32_t* d = dst->pixels + dx + dy * dst->width;
+#if defined(__wasm_simd128__)
+  // Four pixels at a time, which WebAssembly's compiler does not vectorise itself; only
+  // between two pixel blocks that do not overlap, where the order of the pixels is free.
+  const uint32_t *sp = src->pixels, *dp = dst->pixels;
+  if (sp + img_count(src) <= dp || dp + img_count(dst) <= sp) {
+    for (int r = 0; r < h; r++, s += src->width, d += dst->width) {
+      int c = 0;
+      for (; c + 4 <= w; c += 4) {
+        const v128_t v = wasm_v128_load(s + c);
+        const v128_t clear = wasm_i32x4_eq(v, wasm_i32x4_splat(0));
+        wasm_v128_store(d + c, wasm_v128_bitselect(wasm_v128_load(d + c), v, clear));
+      }
+      for (; c < w; c++) d[c] = s[c] ? s[c] : d[c];
+    }
+    return;
+  }
+#endif
   // Every pixel is rewritten, transparent ones with their old value: a select the
   // compiler turns into vector code, where a conditional store stays a branch.
   for (int r = 0; r < h; r++, s += src->width, d += dst->width)

@@ -425,6 +425,31 @@ static inline void shade_put(uint32_t& p, uint32_t colour) {
     p = colour;
 }
 
+// The channels of a shaded line of n > 0 steps at step lo, and their increments. They
+// stay between their two end values, so 32 bits hold them.
+struct ShadeRamp {
+  int32_t r, g, b, dr, dg, db;
+};
+
+static ShadeRamp shade_ramp(uint32_t c1, uint32_t c2, int64_t n, int64_t lo) {
+  const int32_t r0 = static_cast<int32_t>((c1 >> 16) & 0xFF) << 16, g0 = static_cast<int32_t>((c1 >> 8) & 0xFF) << 16,
+                b0 = static_cast<int32_t>(c1 & 0xFF) << 16;
+  const int32_t r2 = static_cast<int32_t>((c2 >> 16) & 0xFF) << 16, g2 = static_cast<int32_t>((c2 >> 8) & 0xFF) << 16,
+                b2 = static_cast<int32_t>(c2 & 0xFF) << 16;
+  const int32_t dr = static_cast<int32_t>((r2 - r0) / n), dg = static_cast<int32_t>((g2 - g0) / n),
+                db = static_cast<int32_t>((b2 - b0) / n);
+  return {static_cast<int32_t>(r0 + lo * dr),
+          static_cast<int32_t>(g0 + lo * dg),
+          static_cast<int32_t>(b0 + lo * db),
+          dr,
+          dg,
+          db};
+}
+
+static inline uint32_t ramp_colour(int32_t r, int32_t g, int32_t b) {
+  return static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | (b >> 16));
+}
+
 // The same pixels as shade_line_plain, written straight into the pixel array. Lines
 // whose walk moves by the same amount every step (horizontal, vertical, diagonal) are
 // clipped once to the steps inside the image; others test each pixel of the walk.
@@ -449,30 +474,22 @@ static void shade_line(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, ui
     if (x1 >= 0 && y1 >= 0 && x1 < w && y1 < h) shade_put<Add>(pixels[x1 + y1 * w], rgb_average(c1, c2));
     return;
   }
-  // Step i is at (x1 + i * sx, y1 + i * sy). The channels stay between their two end
-  // values, so 32 bits hold them.
+  // Step i is at (x1 + i * sx, y1 + i * sy).
   const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
   const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
   const int64_t n = adx > ady ? adx : ady;
-  const int32_t r0 = static_cast<int32_t>((c1 >> 16) & 0xFF) << 16, g0 = static_cast<int32_t>((c1 >> 8) & 0xFF) << 16,
-                b0 = static_cast<int32_t>(c1 & 0xFF) << 16;
-  const int32_t r2 = static_cast<int32_t>((c2 >> 16) & 0xFF) << 16, g2 = static_cast<int32_t>((c2 >> 8) & 0xFF) << 16,
-                b2 = static_cast<int32_t>(c2 & 0xFF) << 16;
-  const int32_t dr = static_cast<int32_t>((r2 - r0) / n), dg = static_cast<int32_t>((g2 - g0) / n),
-                db = static_cast<int32_t>((b2 - b0) / n);
   int64_t lo = 0, hi = n;
   clip_steps(x1, sx, w, lo, hi);
   clip_steps(y1, sy, h, lo, hi);
   if (lo > hi) return;
-  int32_t r = static_cast<int32_t>(r0 + lo * dr), g = static_cast<int32_t>(g0 + lo * dg),
-          b = static_cast<int32_t>(b0 + lo * db);
+  ShadeRamp c = shade_ramp(c1, c2, n, lo);
   int64_t k = (x1 + lo * sx) + (y1 + lo * sy) * w;
   const int64_t stride = sx + sy * w;
   for (int64_t i = lo; i <= hi; i++, k += stride) {
-    shade_put<Add>(pixels[k], static_cast<uint32_t>((r & 0xFF0000) | ((g >> 8) & 0xFF00) | (b >> 16)));
-    r += dr;
-    g += dg;
-    b += db;
+    shade_put<Add>(pixels[k], ramp_colour(c.r, c.g, c.b));
+    c.r += c.dr;
+    c.g += c.dg;
+    c.b += c.db;
   }
 }
 
@@ -482,6 +499,54 @@ void imgfx_shade_line(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uin
 
 void imgfx_shade_line_add(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2) {
   shade_line<true>(img, x1, y1, c1, x2, y2, c2);
+}
+
+// Vertical shaded lines side by side, drawn a row at a time over blocks of columns:
+// each row of a block is one run of memory, and the block's channels vectorise.
+void imgfx_shade_columns(IMG* img, int x, int y1, const uint32_t* c1, int y2, const uint32_t* c2, int count) {
+  if (count <= 0) return;
+  if (!c1 || !c2) {
+    imgfx_error();
+    return;
+  }
+  if (!img || !img->pixels) {
+    img_error();
+    return;
+  }
+  if (img_hidden(img)) return;
+  const int64_t w = img->width, h = img->height;
+  const int64_t first = x < 0 ? -int64_t{x} : 0, end = count < w - x ? count : w - x;  // columns x + i inside
+  if (first >= end) return;
+  uint32_t* const pixels = img->pixels;
+  const int64_t dy = int64_t{y2} - y1;
+  if (dy == 0) {
+    if (y1 < 0 || y1 >= h) return;
+    for (int64_t i = first; i < end; i++) pixels[(x + i) + y1 * w] = rgb_average(c1[i], c2[i]);
+    return;
+  }
+  const int sy = dy > 0 ? 1 : -1;
+  const int64_t n = dy < 0 ? -dy : dy;
+  int64_t lo = 0, hi = n;
+  clip_steps(y1, sy, h, lo, hi);
+  if (lo > hi) return;
+  constexpr int block = 64;
+  int32_t r[block], g[block], b[block], dr[block], dg[block], db[block];
+  for (int64_t i0 = first; i0 < end; i0 += block) {
+    const int m = static_cast<int>(end - i0 < block ? end - i0 : block);
+    for (int j = 0; j < m; j++) {
+      const ShadeRamp c = shade_ramp(c1[i0 + j], c2[i0 + j], n, lo);
+      r[j] = c.r, g[j] = c.g, b[j] = c.b, dr[j] = c.dr, dg[j] = c.dg, db[j] = c.db;
+    }
+    for (int64_t step = lo, k = (x + i0) + (y1 + lo * sy) * w; step <= hi; step++, k += sy * w) {
+      uint32_t* const row = pixels + k;
+      for (int j = 0; j < m; j++) {
+        row[j] = ramp_colour(r[j], g[j], b[j]);
+        r[j] += dr[j];
+        g[j] += dg[j];
+        b[j] += db[j];
+      }
+    }
+  }
 }
 
 void imgfx_shade_line_reference(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2) {

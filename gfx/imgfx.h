@@ -28,6 +28,9 @@ void imgfx_shade_line_add(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2,
 // walk; imgfx_shade_line and imgfx_shade_line_add give exactly their pixels.
 void imgfx_shade_line_reference(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2);
 void imgfx_shade_line_add_reference(IMG* img, int x1, int y1, uint32_t c1, int x2, int y2, uint32_t c2);
+// Columns x .. x + count - 1, each the shaded line from row y1 in c1[i] to row y2 in
+// c2[i]: the pixels of imgfx_shade_line(img, x + i, y1, c1[i], x + i, y2, c2[i]).
+void imgfx_shade_columns(IMG* img, int x, int y1, const uint32_t* c1, int y2, const uint32_t* c2, int count);
 void imgfx_add_pixel(IMG* img, int x, int y, uint32_t colour);
 void imgfx_shift(IMG* img, int dx, int dy);
 void imgfx_shift_x(IMG* img, int dx);

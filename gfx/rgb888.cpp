@@ -118,35 +118,33 @@ __attribute__((target("ssse3"))) int from_bgr24_blocks(const unsigned char* src,
   return i;
 }
 #elif defined(__wasm_simd128__)
+// WebAssembly: a swizzle by a mask made once moves the bytes within one vector, and
+// whole 32-bit lanes join two vectors; the engines turn both into single instructions,
+// which a general shuffle of two vectors is not.
 int to_bgr24_blocks(const uint32_t* src, unsigned char* dst, int n) {
+  const v128_t pack = wasm_i8x16_const(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128);
   int i = 0;
   for (; i + 16 <= n; i += 16, dst += 48) {
-    const v128_t v0 = wasm_v128_load(src + i), v1 = wasm_v128_load(src + i + 4);
-    const v128_t v2 = wasm_v128_load(src + i + 8), v3 = wasm_v128_load(src + i + 12);
-    wasm_v128_store(dst, wasm_i8x16_shuffle(v0, v1, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20));
-    wasm_v128_store(dst + 16, wasm_i8x16_shuffle(v1, v2, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25));
-    wasm_v128_store(dst + 32,
-                    wasm_i8x16_shuffle(v2, v3, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 29, 30));
+    const v128_t c0 = wasm_i8x16_swizzle(wasm_v128_load(src + i), pack);
+    const v128_t c1 = wasm_i8x16_swizzle(wasm_v128_load(src + i + 4), pack);
+    const v128_t c2 = wasm_i8x16_swizzle(wasm_v128_load(src + i + 8), pack);
+    const v128_t c3 = wasm_i8x16_swizzle(wasm_v128_load(src + i + 12), pack);
+    wasm_v128_store(dst, wasm_i32x4_shuffle(c0, c1, 0, 1, 2, 4));
+    wasm_v128_store(dst + 16, wasm_i32x4_shuffle(c1, c2, 1, 2, 4, 5));
+    wasm_v128_store(dst + 32, wasm_i32x4_shuffle(c2, c3, 2, 4, 5, 6));
   }
   return i;
 }
 
 int from_bgr24_blocks(const unsigned char* src, uint32_t* dst, int n) {
-  const v128_t rgb = wasm_i32x4_splat(0x00FFFFFF);
+  const v128_t spread = wasm_i8x16_const(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
   int i = 0;
   for (; i + 16 <= n; i += 16, src += 48) {
     const v128_t r0 = wasm_v128_load(src), r1 = wasm_v128_load(src + 16), r2 = wasm_v128_load(src + 32);
-    wasm_v128_store(dst + i,
-                    wasm_v128_and(wasm_i8x16_shuffle(r0, r0, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0), rgb));
-    wasm_v128_store(
-        dst + i + 4,
-        wasm_v128_and(wasm_i8x16_shuffle(r0, r1, 12, 13, 14, 0, 15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0), rgb));
-    wasm_v128_store(
-        dst + i + 8,
-        wasm_v128_and(wasm_i8x16_shuffle(r1, r2, 8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 0, 17, 18, 19, 0), rgb));
-    wasm_v128_store(
-        dst + i + 12,
-        wasm_v128_and(wasm_i8x16_shuffle(r2, r2, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0), rgb));
+    wasm_v128_store(dst + i, wasm_i8x16_swizzle(r0, spread));
+    wasm_v128_store(dst + i + 4, wasm_i8x16_swizzle(wasm_i32x4_shuffle(r0, r1, 3, 4, 5, 6), spread));
+    wasm_v128_store(dst + i + 8, wasm_i8x16_swizzle(wasm_i32x4_shuffle(r1, r2, 2, 3, 4, 5), spread));
+    wasm_v128_store(dst + i + 12, wasm_i8x16_swizzle(wasm_i32x4_shuffle(r2, r2, 1, 2, 3, 3), spread));
   }
   return i;
 }

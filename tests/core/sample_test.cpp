@@ -148,6 +148,28 @@ TEST(Sample, MinMaxAndIndexes) {
   EXPECT_EQ(sample_max(empty.s), 0);
 }
 
+TEST(Sample, MinAndMaxMatchAPlainScan) {
+  // Extremes at either end, in the middle, repeated, and in a tail shorter than a vector.
+  V longer(37);
+  for (int i = 0; i < 37; i++) longer[i] = (i * 7919) % 101 - 50;
+  V tail_min = longer, tail_max = longer, first = longer;
+  tail_min[36] = -1000, tail_max[35] = 1000, first[0] = INT_MIN;
+  for (const V& v : {V{-3}, V{INT_MAX, INT_MIN, 0}, V{0, -1, INT_MIN, INT_MAX, INT_MAX}, V{7, 7, 7, 7, 7},
+                     V{2, 9, 1, 9, 1}, longer, tail_min, tail_max, first}) {
+    size_t lo = 0, hi = 0;  // the first smallest and the first largest item
+    for (size_t i = 1; i < v.size(); i++) {
+      if (v[i] < v[lo]) lo = i;
+      if (v[i] > v[hi]) hi = i;
+    }
+    Sample a;
+    for (int32_t x : v) sample_push(a.s, x);
+    EXPECT_EQ(sample_min_index(a.s), static_cast<int32_t>(lo)) << v.size();
+    EXPECT_EQ(sample_max_index(a.s), static_cast<int32_t>(hi)) << v.size();
+    EXPECT_EQ(sample_min(a.s), v[lo]) << v.size();
+    EXPECT_EQ(sample_max(a.s), v[hi]) << v.size();
+  }
+}
+
 TEST(Sample, Normalize) {
   struct Case {
     int32_t peak;

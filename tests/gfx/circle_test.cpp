@@ -128,6 +128,30 @@ TEST(Circle, CircleJustTouchingTheImageIsDrawn) {
   }
 }
 
+TEST(Circle, ClippedOutlineIsTheWindowOfTheWholeOne) {
+  // A window of 16 x 12 pixels at (20, 24) of a 64 x 64 picture: each circle drawn into
+  // the window, shifted, gives the window's part of the circle drawn whole.
+  const int cases[][3] = {{28, 30, 5}, {20, 24, 7}, {35, 35, 3},  {19, 30, 6}, {36, 24, 9},
+                          {28, 23, 4}, {28, 36, 4}, {27, 29, 20}, {28, 30, 0}, {50, 50, 20}};
+  for (const auto& k : cases) {
+    IMG* whole = make_image(64, 64);
+    IMG* window = make_image(16, 12);
+    CIRCLE* c = make_circle(k[0], k[1], k[2]);
+    c->colour = 0x123456;
+    circle_draw(c, whole);
+    c->centre->x -= 20;
+    c->centre->y -= 24;
+    circle_draw(c, window);
+    Pixels want, have = set_pixels(window);
+    for (auto [x, y] : set_pixels(whole))
+      if (x >= 20 && x < 36 && y >= 24 && y < 36) want.insert({x - 20, y - 24});
+    EXPECT_EQ(have, want) << k[0] << "," << k[1] << " r " << k[2];
+    circle_free(&c);
+    img_free(&window);
+    img_free(&whole);
+  }
+}
+
 TEST(Circle, TouchingCountsAsOverlap) {
   struct Case {
     int ax, ay, ar, bx, by, br;

@@ -260,6 +260,45 @@ TEST(ImgfxLines, ShadedFastPathMatchesTheReference) {
   imgfx_shade_line_add(nullptr, 0, 0, 1, 5, 5, 2);
 }
 
+TEST(ImgfxLines, ShadedColumnsMatchTheLinesOneByOne) {
+  // Wider than two blocks of columns, so a partial block follows whole ones.
+  constexpr int w = 150, h = 9, n = 200;
+  uint32_t top[n], bottom[n];
+  uint32_t seed = 7;
+  for (int i = 0; i < n; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    top[i] = seed >> 8;
+    bottom[i] = i % 5 == 0 ? top[i] : (seed * 69069u) >> 8;  // some columns of one colour
+  }
+  top[3] = 0x000000, bottom[3] = 0xFFFFFF;
+  top[4] = 0xFFFFFF, bottom[4] = 0x000000;
+  const struct {
+    int x, y1, y2, count;
+  } cases[] = {
+      {0, 0, h - 1, w},       {0, h - 1, 0, w},        {0, -4, h + 6, n},
+      {-30, h + 2, -7, 120},  {-n, 0, h - 1, n},       {w, 0, h - 1, 5},
+      {w - 3, 2, 5, 64},      {17, 4, 4, 70},          {5, -1, -1, 20},
+      {0, -50, -1, w},        {1, -100000, 90000, 65}, {-5, 70001, -80003, 130},
+      {INT_MAX - 2, 0, 3, 3}, {INT_MIN, 0, 3, n},      {0, 3, 2, 0},
+  };
+  for (const auto& c : cases) {
+    Img fast(w, h), ref(w, h);
+    fill_noise(fast, 99);
+    fill_noise(ref, 99);
+    imgfx_shade_columns(fast.p, c.x, c.y1, top, c.y2, bottom, c.count);
+    for (int i = 0; i < c.count; i++) {
+      const int64_t x = int64_t{c.x} + i;
+      if (x >= INT_MIN && x <= INT_MAX)
+        imgfx_shade_line_reference(ref.p, static_cast<int>(x), c.y1, top[i], static_cast<int>(x), c.y2, bottom[i]);
+    }
+    ASSERT_EQ(fast.all(), ref.all()) << c.x << " " << c.y1 << " -> " << c.y2 << " x" << c.count;
+  }
+  Img img(2, 2);
+  imgfx_shade_columns(img.p, 0, 0, nullptr, 1, bottom, 2);
+  imgfx_shade_columns(nullptr, 0, 0, top, 1, bottom, 2);
+  EXPECT_EQ(img.all(), Pixels(4, 0));
+}
+
 constexpr uint32_t A = 1, B = 2, C = 3, D = 4, E = 5;
 
 TEST(ImgfxShift, RowsSmearTheirVacatedEnd) {
