@@ -4,54 +4,19 @@
 // writes DIR/hicolor/NxN/apps/zelt4027.png for N = 16, 32, 48, 64, 128 and 256, and
 // DIR/zelt4027.ico for the Windows program: the 16, 32 and 48 pixel pictures as DIBs, the
 // 256 pixel one as its PNG file (a DIB of that size would add 260 kB).
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "assets/embedded.h"
-#include "gfx/img.h"
-#include "gfx/pnm.h"
 #include "hosts/files/png_file.h"
+#include "hosts/icon/icon.h"
 
 namespace {
 
 const int png_sizes[] = {16, 32, 48, 64, 128, 256};
 const int ico_sizes[] = {16, 32, 48};
-
-// How much of source pixel s (of n, each `to` units wide) falls into target pixel t (of
-// `to`, each n units wide): the overlap of [s * to, (s + 1) * to) and [t * n, (t + 1) * n).
-int overlap(int s, int t, int n, int to) {
-  const int low = std::max(s * to, t * n), high = std::min((s + 1) * to, (t + 1) * n);
-  return std::max(0, high - low);
-}
-
-// The icon at size x size: the logo scaled by area averaging to 7/8 of the width, centred.
-std::vector<uint32_t> render(const IMG* logo, int size) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0);
-  const int w = size * 7 / 8, h = w * logo->height / logo->width;
-  const int left = (size - w) / 2, top = (size - h) / 2;
-  for (int ty = 0; ty < h; ++ty) {
-    for (int tx = 0; tx < w; ++tx) {
-      uint64_t sum[3] = {0, 0, 0};
-      for (int sy = ty * logo->height / h; sy < logo->height && sy * h < (ty + 1) * logo->height; ++sy) {
-        const int wy = overlap(sy, ty, logo->height, h);
-        for (int sx = tx * logo->width / w; sx < logo->width && sx * w < (tx + 1) * logo->width; ++sx) {
-          const uint64_t weight = static_cast<uint64_t>(wy) * overlap(sx, tx, logo->width, w);
-          const uint32_t p = logo->pixels[sx + sy * logo->width];
-          for (int c = 0; c < 3; ++c) sum[c] += weight * ((p >> (16 - 8 * c)) & 0xFF);
-        }
-      }
-      const uint64_t area = static_cast<uint64_t>(logo->width) * logo->height;
-      uint32_t p = 0;
-      for (int c = 0; c < 3; ++c) p |= static_cast<uint32_t>((sum[c] + area / 2) / area) << (16 - 8 * c);
-      pixels[(left + tx) + (top + ty) * size] = p;
-    }
-  }
-  return pixels;
-}
 
 void put16(std::vector<unsigned char>& out, uint32_t v) {
   out.push_back(static_cast<unsigned char>(v));
@@ -76,7 +41,7 @@ void ico_entry(std::vector<unsigned char>& header, int size, size_t bytes, size_
 
 // A Windows icon file: one opaque 32-bit DIB per classic size (bottom-up, then an all-clear
 // AND mask), then the 256 pixel picture as the PNG file `png256`.
-std::vector<unsigned char> ico_file(const IMG* logo, const std::vector<unsigned char>& png256) {
+std::vector<unsigned char> ico_file(const std::vector<unsigned char>& png256) {
   const int count = static_cast<int>(std::size(ico_sizes)) + 1;
   const size_t first = 6 + 16 * static_cast<size_t>(count);
   std::vector<unsigned char> header, images;
@@ -84,7 +49,7 @@ std::vector<unsigned char> ico_file(const IMG* logo, const std::vector<unsigned 
   put16(header, 1);  // icon
   put16(header, static_cast<uint32_t>(count));
   for (int size : ico_sizes) {
-    const std::vector<uint32_t> pixels = render(logo, size);
+    const std::vector<uint32_t> pixels = icon_render(size);
     const uint32_t mask_row = (static_cast<uint32_t>(size) + 31) / 32 * 4;
     ico_entry(header, size, 40 + static_cast<size_t>(size) * size * 4 + mask_row * size, first + images.size());
     put32(images, 40);
@@ -130,24 +95,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  IMG* logo = img_from_pnm(asset_logo_picture_ppm, asset_logo_picture_ppm_size);
-  if (!logo) return 1;
+  if (icon_render(16).empty()) {
+    std::fputs("render_icons: cannot read the logo picture\n", stderr);
+    return 1;
+  }
   bool ok = true;
   for (int size : png_sizes) {
     const std::string folder = dir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::vector<uint32_t> pixels = render(logo, size);
+    const std::vector<uint32_t> pixels = icon_render(size);
     if (ec || !png_file_write(folder + "/zelt4027.png", pixels.data(), size, size)) {
       std::fprintf(stderr, "render_icons: cannot write %s/zelt4027.png\n", folder.c_str());
       ok = false;
     }
   }
   const std::vector<unsigned char> png256 = read_file(dir + "/hicolor/256x256/apps/zelt4027.png");
-  if (png256.empty() || !write_file(dir + "/zelt4027.ico", ico_file(logo, png256))) {
+  if (png256.empty() || !write_file(dir + "/zelt4027.ico", ico_file(png256))) {
     std::fprintf(stderr, "render_icons: cannot write %s/zelt4027.ico\n", dir.c_str());
     ok = false;
   }
-  img_free(&logo);
   return ok ? 0 : 1;
 }
