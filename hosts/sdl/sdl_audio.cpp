@@ -6,10 +6,20 @@
 
 namespace {
 
-void audio_callback(void* data, Uint8* stream, int length) {
-  SDLHOST* host = static_cast<SDLHOST*>(data);
+// The listener's volume on what the device plays (signed 16-bit): the demo's sound is untouched.
+void apply_volume(const SDLHOST* host, Uint8* stream, size_t length) {
+  if (host->volume == 100 && !host->muted) return;
+  const int gain = host->muted ? 0 : host->volume;
+  for (size_t i = 0; i + 1 < length; i += 2) {
+    Sint16 sample;
+    std::memcpy(&sample, stream + i, 2);
+    sample = static_cast<Sint16>(sample * gain / 100);
+    std::memcpy(stream + i, &sample, 2);
+  }
+}
+
+void fill(SDLHOST* host, Uint8* stream, size_t want) {
   size_t at = 0;
-  const size_t want = static_cast<size_t>(length);
   while (at < want) {
     if (host->sound_position >= host->sound_data.size()) {
       if (host->sound_loop && !host->sound_data.empty()) {
@@ -24,6 +34,21 @@ void audio_callback(void* data, Uint8* stream, int length) {
     at += n;
     host->sound_position += n;
   }
+}
+
+void audio_callback(void* data, Uint8* stream, int length) {
+  SDLHOST* host = static_cast<SDLHOST*>(data);
+  fill(host, stream, static_cast<size_t>(length));
+  apply_volume(host, stream, static_cast<size_t>(length));
+}
+
+// Says what the listener now hears.
+void say_volume(const SDLHOST* host) {
+  const char* silent = host->audio ? "" : " (no sound device: running silent)";
+  if (host->muted)
+    std::fprintf(stderr, "zelt4027: sound off, volume %d %%%s\n", host->volume, silent);
+  else
+    std::fprintf(stderr, "zelt4027: volume %d %%%s\n", host->volume, silent);
 }
 
 }  // namespace
@@ -47,6 +72,21 @@ void sdl_audio_open(SDLHOST* host) {
     return;
   }
   SDL_PauseAudioDevice(host->audio, 0);
+}
+
+void sdl_audio_mute(SDLHOST* host) {
+  if (host->audio) SDL_LockAudioDevice(host->audio);
+  host->muted = !host->muted;
+  if (host->audio) SDL_UnlockAudioDevice(host->audio);
+  say_volume(host);
+}
+
+void sdl_audio_volume(SDLHOST* host, int step) {
+  if (host->audio) SDL_LockAudioDevice(host->audio);
+  host->volume = std::clamp((host->volume + step) / 10 * 10, 0, 100);
+  host->muted = false;
+  if (host->audio) SDL_UnlockAudioDevice(host->audio);
+  say_volume(host);
 }
 
 void sdl_audio_close(SDLHOST* host) {

@@ -1,5 +1,6 @@
 #include "hosts/sdl/sdl_input.h"
 
+#include "hosts/sdl/sdl_audio.h"
 #include "hosts/sdl/sdl_screenshot.h"
 #include "hosts/sdl/sdl_video.h"
 #include "winapi/host.h"
@@ -38,14 +39,10 @@ UINT virtual_key(SDL_Keycode key) {
     case SDLK_RALT: return VK_MENU;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
     case SDLK_KP_PERIOD: return VK_DECIMAL;
     case SDLK_KP_DIVIDE: return VK_DIVIDE;
     case SDLK_SEMICOLON: return VK_OEM_1;
-    case SDLK_EQUALS: return VK_OEM_PLUS;
     case SDLK_COMMA: return VK_OEM_COMMA;
-    case SDLK_MINUS: return VK_OEM_MINUS;
     case SDLK_PERIOD: return VK_OEM_PERIOD;
     case SDLK_SLASH: return VK_OEM_2;
     case SDLK_BACKQUOTE: return VK_OEM_3;
@@ -77,6 +74,19 @@ void handle_key(SDLHOST* host, const SDL_KeyboardEvent& e) {
   }
   if (key == SDLK_F12) {
     if (!e.repeat) sdl_screenshot_save(host);
+    return;
+  }
+  // The listener's sound keys, which the demo has no use for.
+  if (key == SDLK_m) {
+    if (!e.repeat) sdl_audio_mute(host);
+    return;
+  }
+  if (key == SDLK_MINUS || key == SDLK_KP_MINUS) {
+    sdl_audio_volume(host, -10);
+    return;
+  }
+  if (key == SDLK_EQUALS || key == SDLK_PLUS || key == SDLK_KP_PLUS) {
+    sdl_audio_volume(host, 10);
     return;
   }
   if (const UINT vk = virtual_key(key)) winapi_post_key(vk, alt);

@@ -1,5 +1,5 @@
 // zelt4027's input: SDL's events turned into the stand-in's key messages, pointer buttons and
-// close requests; F11, Alt+Enter and F12 are the window's own.
+// close requests; F11, Alt+Enter, F12 and the sound keys (M, -, +) are the window's own.
 #pragma once
 
 #include "hosts/sdl/sdlhost.h"

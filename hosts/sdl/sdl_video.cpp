@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hosts/icon/icon.h"
 #include "hosts/sdl/sdl_glprobe.h"
 #include "winapi/winapi.h"
 
@@ -19,19 +20,30 @@ int fitting_scale(int width, int height, int margin_x, int margin_y) {
   return std::max(1, std::min((usable.w - margin_x) / width, (usable.h - margin_y) / height));
 }
 
+// The scale asked for, remembered, or by default the largest that fits comfortably (room for
+// the desktop's panels and the window frame), at least 2; any of them reduced to what fits.
 void choose_scale(SDLHOST* host, int width, int height) {
-  if (!host->scale) {
-    // Comfortably: leave room for the desktop's panels and the window frame.
-    host->scale = std::max(2, fitting_scale(width, height, 64, 96));
-    return;
-  }
+  if (!host->scale) host->scale = std::max(2, fitting_scale(width, height, 64, 96));
   const int fits = fitting_scale(width, height, 0, 0);
   if (fits && host->scale > fits) {
     SDL_Rect usable;
     SDL_GetDisplayUsableBounds(0, &usable);
-    std::fprintf(stderr, "zelt4027: --scale %d does not fit the display (%d x %d); using %d\n", host->scale, usable.w,
-                 usable.h, fits);
+    if (host->scale_asked)
+      std::fprintf(stderr, "zelt4027: --scale %d does not fit the display (%d x %d); using %d\n", host->scale, usable.w,
+                   usable.h, fits);
     host->scale = fits;
+  }
+}
+
+// The program's icon on the window (_NET_WM_ICON on X11).
+void set_icon(SDL_Window* window) {
+  constexpr int size = 64;
+  std::vector<uint32_t> pixels = icon_render(size);
+  if (pixels.empty()) return;
+  if (SDL_Surface* icon =
+          SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGB888)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
   }
 }
 
@@ -92,6 +104,42 @@ void clear_window(SDLHOST* host) {
     SDL_UpdateWindowSurface(host->window);
   }
   host->painted = nullptr;
+}
+
+// The jump's bar, in the picture's place: a dark grey track half its width, filled in light grey
+// as far as the jump got. Drawn when it grows or the window's size changes.
+void draw_progress(SDLHOST* host, int done, int target) {
+  const int cw = host->client_width, ch = host->client_height;
+  if (!cw || !ch || target <= 0) return;
+  const int filled = static_cast<int>(static_cast<long long>(cw / 2) * std::clamp(done, 0, target) / target);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(host->window, &width, &height);
+  if (filled == host->progress_filled && width == host->progress_width && height == host->progress_height) return;
+  host->progress_filled = filled;
+  host->progress_width = width;
+  host->progress_height = height;
+  SDL_Rect track = {cw / 4, ch / 2 - 2, cw / 2, 4}, bar = {cw / 4, ch / 2 - 2, filled, 4};
+  if (host->renderer) {
+    // The renderer draws in client pixels, scaled as the picture is.
+    SDL_SetRenderDrawColor(host->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host->renderer);
+    SDL_SetRenderDrawColor(host->renderer, 64, 64, 64, 255);
+    SDL_RenderFillRect(host->renderer, &track);
+    SDL_SetRenderDrawColor(host->renderer, 192, 192, 192, 255);
+    SDL_RenderFillRect(host->renderer, &bar);
+    SDL_RenderPresent(host->renderer);
+    return;
+  }
+  SDL_Surface* target_surface = SDL_GetWindowSurface(host->window);
+  if (!target_surface) return;
+  const int factor = std::max(1, std::min(target_surface->w / cw, target_surface->h / ch));
+  const int left = (target_surface->w - cw * factor) / 2, top = (target_surface->h - ch * factor) / 2;
+  for (SDL_Rect* r : {&track, &bar}) *r = {left + r->x * factor, top + r->y * factor, r->w * factor, r->h * factor};
+  SDL_FillRect(target_surface, nullptr, SDL_MapRGB(target_surface->format, 0, 0, 0));
+  SDL_FillRect(target_surface, &track, SDL_MapRGB(target_surface->format, 64, 64, 64));
+  SDL_FillRect(target_surface, &bar, SDL_MapRGB(target_surface->format, 192, 192, 192));
+  SDL_UpdateWindowSurface(host->window);
+  host->painted = nullptr;  // the picture's first frame paints the whole window again
 }
 
 #ifdef ZELT_X11
@@ -177,6 +225,7 @@ void sdl_video_window(SDLHOST* host, const char* title, int width, int height, b
       PostQuitMessage(2);
       return;
     }
+    set_icon(host->window);
 #ifdef ZELT_X11
     watch_x_window(host);
 #endif
@@ -202,10 +251,11 @@ void sdl_video_window(SDLHOST* host, const char* title, int width, int height, b
   clear_window(host);
 }
 
-void sdl_video_progress_title(SDLHOST* host, const std::string& title) {
+void sdl_video_progress(SDLHOST* host, const std::string& title, int done, int target) {
   if (host->window && !host->window_lost && host->progress_title != title)
     SDL_SetWindowTitle(host->window, title.c_str());
   host->progress_title = title;
+  if (host->fullscreen && host->window && !host->window_lost) draw_progress(host, done, target);
 }
 
 void sdl_video_pointer(SDLHOST* host, int* x, int* y) {

@@ -13,8 +13,9 @@ void sdl_video_window(SDLHOST* host, const char* title, int width, int height, b
 void sdl_video_present(SDLHOST* host, const uint32_t* pixels, int width, int height);
 // Follows host->fullscreen.
 void sdl_video_fullscreen(SDLHOST* host);
-// The title while a jump runs.
-void sdl_video_progress_title(SDLHOST* host, const std::string& title);
+// While a jump runs, how far it got (done of target frames): the title, and in fullscreen,
+// where no title is seen, a bar across the middle of the window.
+void sdl_video_progress(SDLHOST* host, const std::string& title, int done, int target);
 // The pointer in client pixels, from where it is in the window now.
 void sdl_video_pointer(SDLHOST* host, int* x, int* y);
 // Whether the event says another program destroyed the window.

@@ -12,6 +12,7 @@
 #include "hosts/sdl/sdl_glprobe.h"
 #include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/sdl_options.h"
+#include "hosts/sdl/sdl_settings.h"
 #include "hosts/sdl/sdl_video.h"
 #include "platform/winmain.h"
 
@@ -84,9 +85,19 @@ bool jump_progress(int done, int target) {
   if (now - last_look >= 20 || done >= target) {
     last_look = now;
     sdl_input_during_jump(&sdl);
-    sdl_video_progress_title(&sdl, progress_text(done, target));
+    sdl_video_progress(&sdl, progress_text(done, target), done, target);
   }
   return sdl.quit_asked;
+}
+
+// Why no window can open: the displays the environment names cannot be opened, or it names none.
+std::string no_display() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(variable); value && *value)
+      named += std::string(named.empty() ? "" : " nor ") + value + " (" + variable + ")";
+  if (named.empty()) return "no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return "cannot open the display " + named;
 }
 
 }  // namespace
@@ -101,19 +112,16 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   setenv("SDL_VIDEO_X11_WMCLASS", "ZELT4027", 0);
-  if (quietly([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) != 0) {
-    std::fprintf(stderr, "zelt4027: no display to open a window on (%s)\n", SDL_GetError());
-    sdl_glprobe_end(&sdl);
-    return 2;
-  }
-  // Without a display SDL falls back to drivers that show nothing.
-  const char* driver = SDL_GetCurrentVideoDriver();
+  // Without a display SDL fails, or falls back to drivers that show nothing.
+  const bool opened = quietly([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) == 0;
+  const char* driver = opened ? SDL_GetCurrentVideoDriver() : nullptr;
   if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev")) {
-    SDL_Quit();
+    std::fprintf(stderr, "zelt4027: %s\n", no_display().c_str());
+    if (opened) SDL_Quit();
     sdl_glprobe_end(&sdl);
-    std::fputs("zelt4027: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)\n", stderr);
     return 2;
   }
+  sdl_settings_load(&sdl);
   sdl_audio_open(&sdl);
   jump_install(&sdl_host);
   jump_start(sdl.first_frame, {jump_progress, nullptr});
@@ -121,6 +129,7 @@ int main(int argc, char** argv) {
   sdl.frames_shown = sdl.first_frame - 1;  // numbered as in a run from the start
   winmain_register(GetModuleHandleA(nullptr));
   demo_main();
+  sdl_settings_save(&sdl);
   sdl_audio_close(&sdl);
   sdl_video_close(&sdl);
   SDL_Quit();
