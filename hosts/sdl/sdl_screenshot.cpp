@@ -97,8 +97,10 @@ void sdl_screenshot_save([[maybe_unused]] const SDLHOST* host) {
   localtime_r(&now, &local);
   char name[64], stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::snprintf(name, sizeof name, "zelt4027-%s-frame-%05d.png", stamp, host->frames_shown);
-  const std::string path = folder + "/" + name;
+  std::snprintf(name, sizeof name, "zelt4027-%s-frame-%05d", stamp, host->frames_shown);
+  // A second picture of the same frame and second gets a name of its own.
+  std::string path = folder + "/" + name + ".png";
+  for (int n = 2; lstat(path.c_str(), &st) == 0; ++n) path = folder + "/" + name + "-" + std::to_string(n) + ".png";
   errno = 0;
   if (png_file_write(path, pixels, width, height)) {
     std::fprintf(stderr, "zelt4027: saved %s\n", path.c_str());

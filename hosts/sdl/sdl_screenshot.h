@@ -9,5 +9,6 @@
 // *source says which, for messages.
 std::string sdl_screenshot_folder(std::string* source);
 // Saves the demo's picture on screen (its own pixels, not the scaled window) as
-// zelt4027-DATE-TIME-frame-NUMBER.png in that folder, and says on stderr where, or why not.
+// zelt4027-DATE-TIME-frame-NUMBER.png in that folder (-2.png, -3.png, ... for another of the
+// same name), and says on stderr where, or why not.
 void sdl_screenshot_save(const SDLHOST* host);

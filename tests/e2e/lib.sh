@@ -148,12 +148,14 @@ screen_esc_close() {
 }
 
 # For the window program's tests: skips where zelt4027 (or, given xwin, the X helper) was not
-# built, and starts an X server. Libraries under SDL (D-Bus, the X libraries) keep memory until the
-# process ends, and so does the demo, which releases nothing: leak reports at exit say
+# built, and starts an X server (of screen $2 when given). The program's settings live in the
+# scratch directory, not the user's. Libraries under SDL (D-Bus, the X libraries) keep memory
+# until the process ends, and so does the demo, which releases nothing: leak reports at exit say
 # nothing here.
 start_sdl_xvfb() {
   [ -n "$ZELT_SDL" ] || skip "zelt4027 was not built (SDL2 missing)"
   [ "${1:-}" != xwin ] || [ -n "$ZELT_XWIN" ] || skip "the X helper xwin was not built (X11 headers missing)"
-  start_xvfb
+  start_xvfb ${2:+"$2"}
+  export XDG_CONFIG_HOME="$ZELT_WORK/config"
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 }

@@ -1,6 +1,7 @@
 # zelt4027 in a real X server: title and class, the F12 screenshot against the capture tool's
 # frame of the same number, the client area at scale 1 against the capture tool's frames,
-# ESC and closing the window both end it with exit code 0.
+# ESC and closing the window both end it with exit code 0; the messages without a display, of
+# --help and --version that cannot be written, and of bad options.
 source "$ZELT_E2E/lib.sh"
 work_dir
 start_sdl_xvfb xwin
@@ -46,15 +47,32 @@ note "F12 saved frame $number, equal to the capture tool's"
 rm -rf shot-frames
 screen_esc_close zelt4027
 
-# Without any display: one clear line and exit code 2.
-rc=0
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$ZELT_SDL" --no-sound >nodisplay.out 2>nodisplay.err || rc=$?
-[ "$rc" = 2 ] || fail "without a display the exit code is $rc, not 2"
-[ "$(wc -l <nodisplay.err)" = 1 ] || fail "without a display stderr is not one line: $(cat nodisplay.err)"
-grep -qi display nodisplay.err || fail "the message does not mention the display: $(cat nodisplay.err)"
+# Without a display, or with one named that is not there: one line that says which, exit code 2.
+free=100
+while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
+while IFS='|' read -r display expected; do
+  rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY ${display:+DISPLAY=$display} SDL_VIDEODRIVER= "$ZELT_SDL" --no-sound \
+    >nodisplay.out 2>nodisplay.err || rc=$?
+  [ "$rc" = 2 ] || fail "DISPLAY '$display': the exit code is $rc, not 2"
+  [ "$(cat nodisplay.err)" = "$expected" ] || fail "DISPLAY '$display': stderr says $(cat nodisplay.err)"
+done <<EOF
+|zelt4027: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set
+:$free|zelt4027: cannot open the display :$free (DISPLAY)
+EOF
 
-# Bad options: usage and exit code 2.
+# --help lists the keys; it and --version fail with exit code 1 when they cannot be written.
+"$ZELT_SDL" --help >help.txt || fail "--help failed"
+for key in F11 F12 'M  ' '- and +' Esc Space; do grep -q -e "$key" help.txt || fail "--help does not name $key"; done
+for option in --help --version; do
+  rc=0
+  "$ZELT_SDL" "$option" >/dev/full 2>full.err || rc=$?
+  [ "$rc" = 1 ] && grep -q 'No space left on device' full.err || fail "$option into a full disk: exit code $rc, $(cat full.err)"
+done
+
+# Bad options: what is wrong and where to look, exit code 2.
 rc=0
 "$ZELT_SDL" --scale 0 >/dev/null 2>bad.err || rc=$?
-[ "$rc" = 2 ] && grep -q '^usage: zelt4027' bad.err || fail "--scale 0 was not refused with the usage"
+[ "$rc" = 2 ] && [ "$(wc -l <bad.err)" = 2 ] && grep -q '^usage: zelt4027.*--help' bad.err ||
+  fail "--scale 0 was not refused in two lines: $(cat bad.err)"
 echo ok
