@@ -44,7 +44,7 @@ void audio_callback(void* data, Uint8* stream, int length) {
 
 // Says what the listener now hears.
 void say_volume(const SDLHOST* host) {
-  const char* silent = host->audio ? "" : " (no sound device: running silent)";
+  const char* silent = host->audio ? "" : " (running silent)";
   if (host->muted)
     std::fprintf(stderr, "zelt4027: sound off, volume %d %%%s\n", host->volume, silent);
   else
