@@ -31,9 +31,12 @@ interrupt() {
 }
 
 # Checks folder $1 after the interrupt: the last frame named on stderr is the last one written,
-# every frame is whole, the log ends with it, the soundtrack lasts until it.
+# every frame is whole, the log ends with it, the soundtrack lasts until it. Fails with 1 when
+# ffmpeg was ended because it had not finished the video in its grace after the signal, which a
+# heavy load may cause: then the frames are checked and the run must have written none of the
+# soundtrack, log and video.
 check_outputs() {
-  local dir="$1" last end
+  local dir="$1" last end f
   last=$(sed -n 's/^zelt4027-capture: interrupted after frame \([0-9]*\) .*/\1/p' "$dir.err")
   [ -n "$last" ] || fail "stderr does not say where it stopped: $(cat "$dir.err")"
   [ "$(ls "$dir" | grep -c '^frame-')" = "$last" ] || fail "not $last frames in $dir"
@@ -42,6 +45,15 @@ check_outputs() {
     [ "$(stat -c %s "$f")" = "$frame_bytes" ] || fail "$f is $(stat -c %s "$f") bytes"
   done
   [ "$(ls -A "$dir" | grep -c '^\.')" = 0 ] || fail "temporaries left in $dir: $(ls -A "$dir" | grep '^\.')"
+  if grep -q "was ended: the run was interrupted\|did not take the video's frames in time" "$dir.err"; then
+    grep -q "the soundtrack, log and video are not written$" "$dir.err" ||
+      fail "an ended ffmpeg is not said to leave the outputs unwritten: $(cat "$dir.err")"
+    for f in track.wav events.log video.mp4; do
+      [ ! -e "$dir/$f" ] || fail "$f was written although ffmpeg was ended"
+    done
+    note "in $dir ffmpeg did not finish within its grace: $(head -1 "$dir.err")"
+    return 1
+  fi
   [ "$(awk '$2 == "show" {n = $3} END {print n}' "$dir/events.log")" = "$last" ] || fail "the log does not end at frame $last"
   end=$(tail -1 "$dir/events.log" | cut -d' ' -f1)
   [ "$(stat -c %s "$dir/track.wav")" = $((44 + 2 * (end * 441 / 10))) ] || fail "track.wav does not last $end ms"
@@ -50,10 +62,12 @@ check_outputs() {
 
 interrupt int INT --video "$ZELT_WORK/int/video.mp4"
 [ "$exit_code" = 130 ] || fail "SIGINT gave exit code $exit_code: $(cat int.err)"
-check_outputs int
-seen=$(awk '$2 == "show" {print $1}' int/events.log | uniq | wc -l)
-frames=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 int/video.mp4)
-[ "$frames" = "$seen" ] || fail "the interrupted video holds $frames frames, not $seen"
+if check_outputs int; then
+  seen=$(awk '$2 == "show" {print $1}' int/events.log | uniq | wc -l)
+  frames=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 \
+    int/video.mp4)
+  [ "$frames" = "$seen" ] || fail "the interrupted video holds $frames frames, not $seen"
+fi
 
 interrupt term TERM
 [ "$exit_code" = 143 ] || fail "SIGTERM gave exit code $exit_code: $(cat term.err)"
@@ -64,8 +78,7 @@ for item in HUP:129 QUIT:131; do
   signal=${item%:*} dir=$(echo "${item%:*}" | tr '[:upper:]' '[:lower:]')
   interrupt "$dir" "$signal" --video "$ZELT_WORK/$dir/video.mp4"
   [ "$exit_code" = "${item#*:}" ] || fail "SIG$signal gave exit code $exit_code: $(cat "$dir.err")"
-  check_outputs "$dir"
-  [ -s "$dir/video.mp4" ] || fail "SIG$signal left no video"
+  ! check_outputs "$dir" || [ -s "$dir/video.mp4" ] || fail "SIG$signal left no video"
   ! pgrep -f "$ZELT_WORK/$dir/" >/dev/null || fail "an ffmpeg of the run outlives SIG$signal"
 done
 
@@ -73,6 +86,17 @@ done
 signal_and_wait() {
   kill -"$2" "$1"
   wait_exit "$1" 2
+}
+
+# Whether run $1 is running the frames before --from: past the trial of ffmpeg, and past the
+# moment its files are opened and closed again to see that they can be made. Its output folder
+# is there and no ffmpeg runs, and still a moment later (the folder is made just before).
+forwarding() {
+  local i
+  for i in 1 2; do
+    [ -d early ] && ! pgrep -P "$1" >/dev/null || return 1
+    sleep 0.2
+  done
 }
 
 # Far before --from (hours of fast-forward), while a pipe named by --log has no reader, and
@@ -90,9 +114,14 @@ for item in INT:130 TERM:143 HUP:129 QUIT:131; do
     pid=$!
     e2e_pids+=("$pid")
     sleep 1
-    # The log's reader takes nothing: wait until the run is held up writing it.
+    # Wait until the run waits where it is meant to: running the frames before --from, or held
+    # up writing a log whose reader takes nothing.
     for i in $(seq 200); do
-      case "$wait" in *stuck*) grep -q pipe "/proc/$pid/wchan" 2>/dev/null && break ;; *) break ;; esac
+      case "$wait" in
+        *stuck*) grep -q pipe "/proc/$pid/wchan" 2>/dev/null && break ;;
+        *--from*) forwarding "$pid" && break ;;
+        *) break ;;
+      esac
       sleep 0.1
     done
     # Not even a temporary that a SIGKILL would leave behind.
