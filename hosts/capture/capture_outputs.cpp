@@ -327,15 +327,20 @@ bool capture_outputs_finish(CAPTURE_OUTPUTS* outputs) {
     if (!outputs->failed && !(video_finish(&outputs->video, length) && video_commit(&outputs->video)))
       fail_video(outputs);
   }
-  const bool video_placed = video_file && !outputs->failed;
+  // The files put in place go again when a later one fails, so the failed run leaves none.
+  std::vector<const std::string*> placed;
+  if (video_file && !outputs->failed) placed.push_back(&outputs->options->video);
+  const bool log_file = outputs->log.file && !outputs->log.temp.empty();
   errno = 0;
   if (outputs->log.file && !outputs->failed && !outfile_commit(&outputs->log))
     fail(outputs, outputs->options->log, errno);
+  if (log_file && !outputs->failed) placed.push_back(&outputs->options->log);
   errno = 0;
   if (outputs->soundtrack && !outputs->failed && !wavfile_commit(&outputs->wav))
     fail(outputs, outputs->options->wav, errno);
-  // Put in place already: the failed run leaves no video file either.
-  if (video_placed && outputs->failed) unlink(outputs->options->video.c_str());
+  for (const std::string* file : placed) {
+    if (outputs->failed) unlink(file->c_str());
+  }
   capture_outputs_discard(outputs);
   return !outputs->failed;
 }

@@ -53,6 +53,16 @@ mkdir wav
 (ulimit -f 64 && "$ZELT_CAPTURE" --frames 200 --wav "$ZELT_WORK/wav/track.wav" --quiet 2>stderr) || rc=$?
 failed_on track.wav "File too large"
 [ -z "$(ls -A wav)" ] || fail "the failed soundtrack left: $(ls -A wav)"
+# The limit falls in the soundtrack's last KiB, which is written only as the run ends, after
+# the log is finished: the log does not stay either.
+"$ZELT_CAPTURE" --frames 200 --wav "$ZELT_WORK/wav/track.wav" --quiet
+limit=$((($(stat -c %s wav/track.wav) - 1) / 1024))
+rm wav/track.wav
+rc=0
+(ulimit -f $limit && "$ZELT_CAPTURE" --frames 200 --wav "$ZELT_WORK/wav/track.wav" --log "$ZELT_WORK/wav/events.log" \
+  --quiet 2>stderr) || rc=$?
+failed_on track.wav "File too large"
+[ -z "$(ls -A wav)" ] || fail "the soundtrack that failed last left: $(ls -A wav)"
 
 # A disk that fills inside frame 3 (and a log cut at 4096 bytes): a small tmpfs, where mounting
 # is permitted.
