@@ -25,8 +25,10 @@ int refusal(const std::string& path) {
 
 // "cannot write WHAT", with the reason when there is one (an errno value, or 0). Unless the
 // file itself is refused, a temporary that its folder does not take is the folder's fault: the
-// folder is named (a device or pipe has none).
+// folder is named (a device or pipe has none). A wait that an interrupt ended is not a failure
+// of the file: the interrupt's own message says what is not written.
 void say_cannot_write(const std::string& what, int error, bool file_refused = false) {
+  if (error == EINTR && interrupt_signal()) return;
   const bool folder = error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
   if (folder && !file_refused && !outfile_is_stream(what)) {
     std::error_code ec;

@@ -101,7 +101,8 @@ forwarding() {
 
 # Far before --from (hours of fast-forward), while a pipe named by --log has no reader, and
 # while one that never reads holds up the log: nothing is in the output folder, and every
-# signal ends the run at once, with nothing written and the folder it made gone.
+# signal ends the run at once, with nothing written and the folder it made gone, and says only
+# that it was interrupted (no file failed).
 mkfifo "$ZELT_WORK/pipe" "$ZELT_WORK/stuck"
 sleep 600 <"$ZELT_WORK/stuck" &
 e2e_pids+=($!)
@@ -114,12 +115,13 @@ for item in INT:130 TERM:143 HUP:129 QUIT:131; do
     pid=$!
     e2e_pids+=("$pid")
     sleep 1
-    # Wait until the run waits where it is meant to: running the frames before --from, or held
-    # up writing a log whose reader takes nothing.
+    # Wait until the run waits where it is meant to: running the frames before --from, for the
+    # log's reader, or held up writing a log whose reader takes nothing.
     for i in $(seq 200); do
       case "$wait" in
         *stuck*) grep -q pipe "/proc/$pid/wchan" 2>/dev/null && break ;;
         *--from*) forwarding "$pid" && break ;;
+        */pipe) grep -q nanosleep "/proc/$pid/wchan" 2>/dev/null && break ;;
         *) break ;;
       esac
       sleep 0.1
@@ -128,6 +130,8 @@ for item in INT:130 TERM:143 HUP:129 QUIT:131; do
     [ -z "$(ls -A early)" ] || fail "while '$wait' waits, the folder holds: $(ls -A early)"
     signal_and_wait "$pid" "${item%:*}"
     [ "$exit_code" = "${item#*:}" ] || fail "SIG${item%:*} in '$wait' gave '$exit_code': $(cat early.err)"
+    [ "$(wc -l <early.err)" = 1 ] && grep -q '^zelt4027-capture: interrupted ' early.err ||
+      fail "SIG${item%:*} in '$wait' said: $(cat early.err)"
     [ ! -e early ] || fail "SIG${item%:*} in '$wait' left: $(ls -A early)"
     [ -z "$(ls -A tmp)" ] || fail "SIG${item%:*} in '$wait' left a trial folder: $(ls -A tmp)"
   done
