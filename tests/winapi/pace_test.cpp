@@ -1,0 +1,137 @@
+// The live back ends' clock on a simulated real clock: each frame takes its drawing time, then
+// sleeps as the demo does and waits until the sleep's end.
+#include "winapi/pace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+double real = 0;
+double real_now() { return real; }
+
+struct Pace : ::testing::Test {
+  void SetUp() override {
+    real = 5000;  // the host's clock is not at 0 when the demo starts
+    pace_start(real_now);
+  }
+};
+
+// One frame: shown (or not) now, drawn in `work` ms, then a sleep of `ms`; returns whether it
+// was shown and records when.
+struct Frame {
+  double at;
+  bool shown;
+  DWORD ticks;
+};
+
+Frame frame(double work, DWORD ms = 19) {
+  const Frame f = {real, pace_shows(), pace_ticks()};
+  real += work;
+  real = std::max(real, pace_sleep(ms));
+  return f;
+}
+
+TEST_F(Pace, FramesKeepTheVirtualTimesFromTheFirstFrame) {
+  real += 250;  // the window opens before the first frame
+  const double first = real;
+  // Drawing times that vary from frame to frame do not move the timeline: no drift over a
+  // cycle's worth of frames.
+  for (int i = 0; i < 4400; ++i) {
+    const Frame f = frame(0.3 + (i % 7) * 2.5, i % 3 ? 19 : 39);
+    ASSERT_TRUE(f.shown) << i;
+    ASSERT_EQ(f.at - first, static_cast<double>(f.ticks)) << i;
+  }
+  EXPECT_EQ(pace_ticks(), 4400u / 3 * 39 + (4400 - 4400 / 3 - 1) * 19 + 39);
+  EXPECT_EQ(pace_late(), 0);
+}
+
+TEST_F(Pace, FramesShownBackToBackAreAllShown) {
+  // A burst without sleeps (the soundtrack's waveforms, a fade) shows every frame however
+  // late it runs; the sleep after it absorbs the lag.
+  frame(1, 1000);
+  for (int i = 0; i < 96; ++i) {
+    EXPECT_TRUE(pace_shows()) << i;
+    real += 1.5;
+  }
+  const double first = real - 1000 - 96 * 1.5;
+  real = std::max(real, pace_sleep(3175));
+  EXPECT_EQ(real - first, 4175);
+  // A lag smaller than the limit is made up by the next sleeps, the frames still shown.
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_TRUE(pace_shows()) << i;
+    real += 1;
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame(1).shown) << i;
+  EXPECT_EQ(real - first, 4175 + 3 * 19);
+}
+
+TEST_F(Pace, CatchesUpAStallUnseen) {
+  // Table: a stall of this long within a frame; the frames drawn unseen after it; how late the
+  // first frame shown after it is; how far the timeline moved on. Frames drawn in 1 ms gain
+  // 18 ms each. A small lag is shown and made up by the next sleep; a stall up to the limit is
+  // made up unseen; a longer one moves the timeline on.
+  struct Case {
+    double stall;
+    int unseen;
+    double late;
+    double moved;
+  } cases[] = {
+      {30, 0, 12, 0}, {60, 3, 0, 0}, {300, 16, 0, 0}, {1000, 55, 0, 0}, {1100, 0, 0, 1100 + 1 - 19},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const double first = real;
+    for (int i = 0; i < 10; ++i) frame(1);
+    frame(1 + c.stall);
+    int unseen = 0;
+    Frame f = frame(1);
+    for (; !f.shown; f = frame(1)) ++unseen;
+    EXPECT_EQ(unseen, c.unseen) << c.stall;
+    EXPECT_EQ(f.at - first - f.ticks, c.moved + c.late) << c.stall;
+    for (int i = 0; i < 20; ++i) {
+      f = frame(1);
+      ASSERT_TRUE(f.shown) << c.stall;
+      EXPECT_EQ(f.at - first - f.ticks, c.moved) << c.stall;
+    }
+  }
+}
+
+TEST_F(Pace, AMachineTooSlowForTheRateMovesTheTimelineOn) {
+  // Frames that take longer than their period, shown or not: the lag never grows past the
+  // limit and one frame, and most frames are shown.
+  double most = 0;
+  int shown = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const double lag = pace_late();
+    most = std::max(most, lag);
+    shown += frame(25).shown;
+  }
+  EXPECT_LE(most, pace_late_ms + 25);
+  EXPECT_GE(shown, 850);
+}
+
+TEST_F(Pace, TimeOutsideTheTimelineIsNotMadeUp) {
+  // The pause loop waits 5 s: no frame is dropped afterwards and the frames go on at their
+  // periods.
+  const double first = real;
+  for (int i = 0; i < 5; ++i) frame(1);
+  real += 5000;
+  pace_unpaced(5000);
+  for (int i = 0; i < 5; ++i) {
+    const Frame f = frame(1);
+    EXPECT_TRUE(f.shown);
+    EXPECT_EQ(f.at - first - f.ticks, 5000);
+  }
+}
+
+TEST_F(Pace, TicksWrapAt32Bits) {
+  for (int i = 0; i < 4; ++i) pace_sleep(0x40000000);
+  EXPECT_EQ(pace_ticks(), 0u);
+  pace_sleep(7);
+  EXPECT_EQ(pace_ticks(), 7u);
+}
+
+}  // namespace
