@@ -61,7 +61,11 @@ void pace_unpaced(double ms) {
   if (tied && ms > 0) origin += ms;
 }
 
-double pace_late() {
-  if (!tied) return 0;
-  return std::max(0.0, now() - origin - static_cast<double>(virtual_ms));
+size_t pace_sound_start(const WINAPI_SOUND& sound) {
+  const size_t frame_bytes = static_cast<size_t>(sound.channels) * (sound.bits / 8);
+  const size_t frames = frame_bytes ? sound.data_size / frame_bytes : 0;
+  const double late = tied ? std::max(0.0, now() - origin - static_cast<double>(virtual_ms)) : 0;
+  const uint64_t start = sound.start_frame + static_cast<uint64_t>(late * sound.rate / 1000);
+  if (frames == 0) return 0;
+  return static_cast<size_t>(sound.loop ? start % frames : std::min<uint64_t>(start, frames));
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "winapi/host.h"
 #include "winapi/winapi.h"
 
 // A sleep that finds real time this far past its end catches up unseen: the frames are drawn
@@ -27,5 +28,7 @@ double pace_sleep(DWORD ms);
 bool pace_shows();
 // Real time that is no part of the timeline (the demo's pause loop waited that long).
 void pace_unpaced(double ms);
-// How far real time is past the virtual clock's moment now (0 when on time or early).
-double pace_late();
+// The sample frame that a sound played now begins with, so that it is heard where the timeline
+// has it: its own start, and as far into it as real time is past the virtual clock's moment
+// (round a loop; the end of a sound that would be over).
+size_t pace_sound_start(const WINAPI_SOUND& sound);

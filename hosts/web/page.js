@@ -97,10 +97,13 @@ window.zelt = (() => {
   new ResizeObserver(fit).observe(stage);
   window.addEventListener('resize', fit);
 
+  // A frame of the demo; without pixels, one the back end draws unseen as its clock catches up.
   function present(rgba, width, height) {
-    if (!image || image.width !== width || image.height !== height) image = context2d.createImageData(width, height);
-    image.data.set(rgba);
-    context2d.putImageData(image, 0, 0);
+    if (rgba) {
+      if (!image || image.width !== width || image.height !== height) image = context2d.createImageData(width, height);
+      image.data.set(rgba);
+      context2d.putImageData(image, 0, 0);
+    }
     page.frames++;
     if (page.frames === 1 || page.jump?.ms === null) shown();
     follow();

@@ -15,12 +15,14 @@
 #include "platform/fps.h"
 #include "platform/winmain.h"
 #include "winapi/host.h"
+#include "winapi/pace.h"
 
 namespace {
 
 // The page's side.
+// A frame: its pixels, or null for one that is counted but not drawn (the clock catches up).
 EM_JS(void, page_present, (const uint8_t* rgba, int width, int height),
-      { zelt.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+      { zelt.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height); });
 EM_JS(void, page_window, (int width, int height, bool visible), { zelt.window(width, height, visible); });
 EM_JS(int, page_next_key, (), { return zelt.nextKey(); });
 EM_JS(bool, page_key_waiting, (), { return zelt.keyWaiting(); });
@@ -92,6 +94,12 @@ int switches() {
 std::vector<uint8_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
 
 void present(const uint32_t* pixels, int width, int height) {
+  if (!pace_shows()) {
+    page_state(parts_begun, switches());
+    page_present(nullptr, width, height);
+    let_page_run();
+    return;
+  }
   rgba.resize(static_cast<size_t>(width) * height * 4);
   for (size_t i = 0; i < rgba.size() / 4; ++i) {
     const uint32_t p = pixels[i];
@@ -113,25 +121,31 @@ void pump() {
   let_page_run();
 }
 
-DWORD ticks() { return static_cast<DWORD>(static_cast<uint64_t>(page_clock())); }
+DWORD ticks() { return pace_ticks(); }
 
-// The demo times its frames on the whole-millisecond tick count: a sleep of ms ends in the
-// ms-th millisecond after the one it began in, aimed at its middle. Timers fire late, the
-// more so on a busy machine: each sleep asks for as much less as the sleeps before it overran.
+// Timers fire in whole milliseconds, and late, the more so on a busy machine: a sleep asks for
+// the whole milliseconds left less what the timers overran of late, and waits out the rest.
 constexpr double most_late = 20;
-double late = 0;
+double overrun = 0;
 
 void sleep(DWORD ms) {
-  const double end = std::floor(page_clock()) + ms + 0.5;
-  do {
-    if (page_held()) page_released();
-    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::round(end - late - page_clock()))));
-  } while (page_held());
+  const double end = pace_sleep(ms);
+  for (double now = page_clock(); now < end; now = page_clock()) {
+    if (page_held()) {
+      page_released();
+      continue;
+    }
+    const double whole = std::floor(end - now - overrun);
+    if (whole < 1) continue;
+    emscripten_sleep(static_cast<unsigned>(whole));
+    overrun = std::clamp(overrun + (page_clock() - now - whole - overrun) / 8, 0.0, most_late);
+  }
   last_yield = emscripten_get_now();
-  late = std::clamp(late + page_clock() - end, -most_late, most_late);
 }
 
-void play(const WINAPI_SOUND& s) { page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop, s.start_frame); }
+void play(const WINAPI_SOUND& s) {
+  page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop, pace_sound_start(s));
+}
 
 void stop() { page_stop(); }
 
@@ -142,11 +156,13 @@ int buttons() { return page_buttons(); }
 void cursor(bool shown) { page_cursor(shown); }
 
 // The pause loop waits here, in short sleeps, until the page has a key for the demo.
+// The time it waits is no part of the timeline.
 void wait(DWORD ms) {
   page_state(parts_begun, switches());
-  const double end = emscripten_get_now() + ms;
+  const double end = emscripten_get_now() + ms, since = page_clock();
   for (double left = ms; left > 0 && !page_key_waiting(); left = end - emscripten_get_now())
     emscripten_sleep(static_cast<unsigned>(std::ceil(std::min(left, 10.0))));
+  pace_unpaced(page_clock() - since);
   last_yield = emscripten_get_now();
 }
 
@@ -185,6 +201,7 @@ int main() {
     const PARTS_SPAN span = parts_span(i);
     page_part(parts_table[i].name[0], span.first, span.count);
   }
+  pace_start(page_clock);
   jump_install(&web_host);
   last_yield = emscripten_get_now();
   jump_start(asked_frame(), {jump_progress, jump_ended});

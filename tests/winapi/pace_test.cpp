@@ -27,6 +27,21 @@ struct Frame {
   DWORD ticks;
 };
 
+// A sound of `frames` 16-bit mono sample frames at `rate`.
+WINAPI_SOUND sound(size_t frames, int rate, bool loop, size_t start) {
+  WINAPI_SOUND s = {};
+  s.data_size = frames * 2;
+  s.rate = rate;
+  s.channels = 1;
+  s.bits = 16;
+  s.loop = loop;
+  s.start_frame = start;
+  return s;
+}
+
+// How late real time is on the timeline now, in whole ms: where a long sound at 1000 Hz begins.
+double late() { return static_cast<double>(pace_sound_start(sound(1000000, 1000, false, 0))); }
+
 Frame frame(double work, DWORD ms = 19) {
   const Frame f = {real, pace_shows(), pace_ticks()};
   real += work;
@@ -45,7 +60,6 @@ TEST_F(Pace, FramesKeepTheVirtualTimesFromTheFirstFrame) {
     ASSERT_EQ(f.at - first, static_cast<double>(f.ticks)) << i;
   }
   EXPECT_EQ(pace_ticks(), 4400u / 3 * 39 + (4400 - 4400 / 3 - 1) * 19 + 39);
-  EXPECT_EQ(pace_late(), 0);
 }
 
 TEST_F(Pace, FramesShownBackToBackAreAllShown) {
@@ -105,8 +119,7 @@ TEST_F(Pace, AMachineTooSlowForTheRateMovesTheTimelineOn) {
   double most = 0;
   int shown = 0;
   for (int i = 0; i < 1000; ++i) {
-    const double lag = pace_late();
-    most = std::max(most, lag);
+    most = std::max(most, late());
     shown += frame(25).shown;
   }
   EXPECT_LE(most, pace_late_ms + 25);
@@ -125,6 +138,27 @@ TEST_F(Pace, TimeOutsideTheTimelineIsNotMadeUp) {
     EXPECT_TRUE(f.shown);
     EXPECT_EQ(f.at - first - f.ticks, 5000);
   }
+}
+
+TEST_F(Pace, ASoundPlayedLateBeginsWhereTheTimelineIs) {
+  frame(1, 1000);
+  real += 12.5;  // 12.5 ms after the sleep ended
+  // Table: the sound's length, rate, loop and own start; the sample frame it begins with.
+  struct Case {
+    size_t frames;
+    int rate;
+    bool loop;
+    size_t start;
+    size_t begins;
+  } cases[] = {
+      {44100, 44100, true, 0, 551}, {44100, 44100, true, 100, 651}, {500, 44100, true, 0, 51},
+      {500, 44100, false, 0, 500},  {22050, 22050, false, 7, 282},  {0, 44100, true, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pace_sound_start(sound(c.frames, c.rate, c.loop, c.start)), c.begins) << c.frames << " " << c.start;
+  // On time, a sound begins with its own start.
+  real = std::max(real, pace_sleep(19));
+  EXPECT_EQ(pace_sound_start(sound(44100, 44100, true, 100)), 100u);
 }
 
 TEST_F(Pace, TicksWrapAt32Bits) {

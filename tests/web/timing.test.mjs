@@ -1,0 +1,50 @@
+// Timing: the page shows each frame at the time the capture tool's log gives it, counted from
+// the first frame of part A, without drift over the part.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import * as lib from './lib.mjs';
+
+const env = lib.setup();
+
+// Part A: its first shown frame (the fade-out that opens it) and its last.
+const first = 99, last = 880;
+
+test('part A is shown on the capture tool\'s timeline', async () => {
+  const page = await lib.open(env.browser, env.server.url);
+  await lib.waitFrames(page, 1);
+  // Part A begins some four seconds after the first frame: time each frame drawn from then on.
+  await page.evaluate(() => {
+    window.drawnAt = [];
+    const present = zelt.present;
+    zelt.present = (rgba, width, height) => {
+      present(rgba, width, height);
+      if (rgba) drawnAt[zelt.frames] = performance.now();
+    };
+  });
+  await lib.waitFrames(page, last, 60000);
+  const drawn = await page.evaluate(() => drawnAt);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+
+  const dir = lib.capture((d) => ['--frames', String(last), '--log', path.join(d, 'log')]);
+  const logged = [];
+  for (const line of fs.readFileSync(path.join(dir, 'log'), 'utf8').split('\n')) {
+    const m = /^(\d+) show (\d+)$/.exec(line);
+    if (m) logged[Number(m[2])] = Number(m[1]);
+  }
+  const off = [];
+  let periods = 0, close = 0;
+  for (let n = first; n <= last; n++) {
+    assert.ok(drawn[n] !== undefined, `frame ${n} was not drawn`);
+    const late = drawn[n] - drawn[first] - (logged[n] - logged[first]);
+    if (Math.abs(late) > 20) off.push(`${n}: ${late.toFixed(1)} ms`);
+    if (n > first) {
+      periods++;
+      if (Math.abs(drawn[n] - drawn[n - 1] - (logged[n] - logged[n - 1])) <= 1) close++;
+    }
+  }
+  assert.deepEqual(off, [], 'frames more than 20 ms off their logged time');
+  assert.ok(close >= 0.95 * periods, `${close} of ${periods} frame periods within 1 ms of the logged ones`);
+});
