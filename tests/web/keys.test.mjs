@@ -6,7 +6,7 @@ import * as lib from './lib.mjs';
 
 const env = lib.setup();
 
-test('50 frames per second in the first part, SPACE skips to the second as in the capture, ESC ends the demo', async () => {
+test('a frame every 19 ms in the first part, SPACE skips to the second as in the capture, ESC ends the demo', async () => {
   const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 140);
   const from = await page.evaluate(() => ({ frames: zelt.frames, ms: performance.now() }));
@@ -14,7 +14,8 @@ test('50 frames per second in the first part, SPACE skips to the second as in th
   const to = await page.evaluate(() => ({ frames: zelt.frames, ms: performance.now() }));
   const rate = (to.frames - from.frames) * 1000 / (to.ms - from.ms);
   assert.ok(to.frames < 881, 'the first part ended during the measurement');
-  assert.ok(rate >= 47 && rate <= 51, `${rate.toFixed(2)} frames per second`);
+  // The capture tool's rate: the demo sleeps 19 ms after each frame, which its clock says took no time.
+  assert.ok(Math.abs(rate - 1000 / 19) < 0.5, `${rate.toFixed(2)} frames per second`);
 
   await page.keyboard.press('Space');
   await lib.waitKeysTaken(page, 1);
