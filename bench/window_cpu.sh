@@ -114,5 +114,5 @@ awk -v old="$old" '{ p[$1] += $2; x[$1] += $3; n[$1]++ }
       printf "ratio zelt4027 (auto) / exe: %.2f (target at most 0.6)\n", p["auto"] / n["auto"] / (p["exe"] / n["exe"])
     if (n["old"] && p["old"] > 0)
       printf "ratio zelt4027 (auto) / the other build: %.2f, the X server %.2f (target at most 0.5)\n",
-        p["auto"] / p["old"], x["old"] > 0 ? x["auto"] / x["old"] : 0
+        p["auto"] / p["old"], (x["old"] > 0 ? x["auto"] / x["old"] : 0)
   }' "$dir/figures"
