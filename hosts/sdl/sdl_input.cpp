@@ -1,5 +1,8 @@
 #include "hosts/sdl/sdl_input.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "hosts/sdl/sdl_audio.h"
 #include "hosts/sdl/sdl_screenshot.h"
 #include "hosts/sdl/sdl_video.h"
@@ -121,9 +124,19 @@ void handle(SDLHOST* host, const SDL_Event& e) {
 }  // namespace
 
 void sdl_input_pump(SDLHOST* host) {
+  // One look at the display for every event waiting; SDL_PollEvent would look for each.
+  SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(host, e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(host, e);
   if (host->window_lost) ask_quit(host);
+}
+
+bool sdl_input_wait(double ms) {
+  ms = std::min(ms, 100.0);
+  if (ms <= 0 || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  int woken = 0;
+  if (sdl_video_wait_x(ms, &woken)) return woken != 0;
+  return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(ms))) != 0;
 }
 
 void sdl_input_during_jump(SDLHOST* host) {

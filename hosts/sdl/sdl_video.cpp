@@ -1,6 +1,7 @@
 #include "hosts/sdl/sdl_video.h"
 #ifdef ZELT_X11
 #include <SDL_syswm.h>
+#include <poll.h>
 #endif
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "hosts/icon/icon.h"
 #include "hosts/sdl/sdl_glprobe.h"
+#include "hosts/sdl/sdl_scale.h"
 #include "winapi/winapi.h"
 
 namespace {
@@ -85,7 +87,23 @@ void present_surface(SDLHOST* host, const uint32_t* pixels, int width, int heigh
     host->painted_height = target->h;
   }
   SDL_Rect place = view;
-  SDL_BlitScaled(picture, nullptr, target, &place);
+  // SDL's blit scales by any ratio; a whole factor into a view inside a surface of the picture's
+  // format is a plain copy of each pixel.
+  if (target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target) && view.x >= 0 && view.y >= 0 &&
+      view.x + view.w <= target->w && view.y + view.h <= target->h) {
+    auto* at = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(target->pixels) +
+                                           static_cast<ptrdiff_t>(view.y) * target->pitch) +
+               view.x;
+    // The surface holds the picture drawn last, unless it is fresh: only what changed is drawn.
+    const size_t size = static_cast<size_t>(width) * height;
+    const bool known = !fresh && host->shown.size() == size;
+    sdl_scale(pixels, known ? host->shown.data() : nullptr, width, height, view.w / width, at,
+              static_cast<size_t>(target->pitch));
+    if (!known) host->shown.assign(pixels, pixels + size);
+  } else {
+    SDL_BlitScaled(picture, nullptr, target, &place);
+    host->shown.clear();
+  }
   if (fresh)
     SDL_UpdateWindowSurface(host->window);
   else
@@ -271,6 +289,23 @@ void sdl_video_pointer(SDLHOST* host, int* x, int* y) {
   }
   *x = static_cast<int>(std::floor(fx));
   *y = static_cast<int>(std::floor(fy));
+}
+
+bool sdl_video_wait_x([[maybe_unused]] double ms, [[maybe_unused]] int* woken) {
+#ifdef ZELT_X11
+  if (!x_display) return false;
+  if (XEventsQueued(x_display, QueuedAlready) > 0) {
+    *woken = 1;
+    return true;
+  }
+  pollfd connection = {ConnectionNumber(x_display), POLLIN, 0};
+  const double whole = std::floor(ms / 1000);
+  const timespec timeout = {static_cast<time_t>(whole), static_cast<long>((ms - whole * 1000) * 1e6)};
+  *woken = ppoll(&connection, 1, &timeout, nullptr);
+  return true;
+#else
+  return false;
+#endif
 }
 
 void sdl_video_close(SDLHOST* host) {

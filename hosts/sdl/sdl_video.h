@@ -20,5 +20,8 @@ void sdl_video_progress(SDLHOST* host, const std::string& title, int done, int t
 void sdl_video_pointer(SDLHOST* host, int* x, int* y);
 // Whether the event says another program destroyed the window.
 bool sdl_video_destroys(const SDL_Event& event);
+// Blocks until the X server may have sent events or ms pass, and sets *woken to whether it
+// woke before that (for events, or a signal); false at once where the window is not on X11.
+bool sdl_video_wait_x(double ms, int* woken);
 // Closes the window.
 void sdl_video_close(SDLHOST* host);

@@ -15,39 +15,54 @@
 #include "hosts/sdl/sdl_settings.h"
 #include "hosts/sdl/sdl_video.h"
 #include "platform/winmain.h"
+#include "winapi/pace.h"
 
 namespace {
 
 SDLHOST sdl = {};
+
+// Whether the input was read since the last frame.
+bool pumped = false;
+
+void pump() {
+  sdl_input_pump(&sdl);
+  pumped = true;
+}
 
 void present(const uint32_t* pixels, int width, int height) {
   // The client area holds this frame from here on, also for a screenshot taken in the pump.
   ++sdl.frames_shown;
   // Input arrives while frames are shown without any message pump (the soundtrack
   // composition): like Windows, keep it queued and keep the window responsive.
-  sdl_input_pump(&sdl);
-  sdl_video_present(&sdl, pixels, width, height);
+  if (!pumped) sdl_input_pump(&sdl);
+  pumped = false;
+  if (pace_shows()) sdl_video_present(&sdl, pixels, width, height);
 }
 
 void window(HWND, const char* title, int width, int height, bool visible) {
   sdl_video_window(&sdl, title, width, height, visible);
 }
 
-void pump() { sdl_input_pump(&sdl); }
-
-DWORD ticks() { return SDL_GetTicks(); }
-
-void sleep(DWORD ms) {
-  const Uint32 start = SDL_GetTicks();
-  for (;;) {
-    sdl_input_pump(&sdl);
-    const Uint32 gone = SDL_GetTicks() - start;
-    if (gone >= ms || sdl.quit_asked) return;
-    SDL_Delay(std::min<Uint32>(ms - gone, 10));
-  }
+// Real time in milliseconds, for the paced clock.
+double real_ms() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void play(const WINAPI_SOUND& s) { sdl_audio_play(&sdl, s); }
+DWORD ticks() { return pace_ticks(); }
+
+// One wait until the sleep's end, unless input comes first.
+void sleep(DWORD ms) {
+  const double end = pace_sleep(ms);
+  for (double left = end - real_ms(); left > 0 && !sdl.quit_asked; left = end - real_ms())
+    if (sdl_input_wait(left)) pump();
+}
+
+// A sound played late begins where the timeline is.
+void play(const WINAPI_SOUND& s) {
+  WINAPI_SOUND now = s;
+  now.start_frame = pace_sound_start(s);
+  sdl_audio_play(&sdl, now);
+}
 
 void stop() { sdl_audio_stop(&sdl); }
 
@@ -60,7 +75,12 @@ int buttons() { return sdl.mouse_buttons; }
 
 void cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-void wait(DWORD ms) { SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<DWORD>(ms, 1000))); }
+// The pause loop's wait is no part of the timeline.
+void wait(DWORD ms) {
+  const double since = real_ms();
+  sdl_input_wait(ms);
+  pace_unpaced(real_ms() - since);
+}
 
 const WINAPI_HOST sdl_host = {present, window, pump, ticks, sleep, play, stop, pointer, buttons, cursor, wait};
 
@@ -123,6 +143,7 @@ int main(int argc, char** argv) {
   }
   sdl_settings_load(&sdl);
   sdl_audio_open(&sdl);
+  pace_start(real_ms);
   jump_install(&sdl_host);
   jump_start(sdl.first_frame, {jump_progress, nullptr});
   if (sdl.first_frame > 1) sdl.progress_title = progress_text(0, sdl.first_frame - 1);

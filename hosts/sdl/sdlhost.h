@@ -47,6 +47,7 @@ struct SDLHOST {
   SDL_Surface* painted;
   int painted_width, painted_height;
   SDL_Rect view;
+  std::vector<uint32_t> shown;  // the picture drawn into the window surface last, by the own scaler
   int client_width, client_height;
   bool window_failed;                   // no window or no way to draw into it: the demo is asked to end at once
   bool window_lost;                     // destroyed by another program: the demo ends as when it is closed
