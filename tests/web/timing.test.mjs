@@ -11,7 +11,7 @@ const env = lib.setup();
 // Part A: its first shown frame (the fade-out that opens it) and its last.
 const first = 99, last = 880;
 
-test('part A is shown on the capture tool\'s timeline', async () => {
+test('part A is shown on the capture tool\'s timeline', async (t) => {
   const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 1);
   // Part A begins some four seconds after the first frame: time each frame drawn from then on.
@@ -35,16 +35,19 @@ test('part A is shown on the capture tool\'s timeline', async () => {
     if (m) logged[Number(m[2])] = Number(m[1]);
   }
   const off = [];
-  let periods = 0, close = 0;
+  let periods = 0, close = 0, most = 0;
   for (let n = first; n <= last; n++) {
     assert.ok(drawn[n] !== undefined, `frame ${n} was not drawn`);
     const late = drawn[n] - drawn[first] - (logged[n] - logged[first]);
+    most = Math.max(most, Math.abs(late));
     if (Math.abs(late) > 20) off.push(`${n}: ${late.toFixed(1)} ms`);
     if (n > first) {
       periods++;
       if (Math.abs(drawn[n] - drawn[n - 1] - (logged[n] - logged[n - 1])) <= 1) close++;
     }
   }
+  t.diagnostic(`part A in ${(drawn[last] - drawn[first]).toFixed(1)} ms (logged ${logged[last] - logged[first]}); ` +
+               `frames off their logged time by at most ${most.toFixed(2)} ms; ${close} of ${periods} periods within 1 ms`);
   assert.deepEqual(off, [], 'frames more than 20 ms off their logged time');
   assert.ok(close >= 0.95 * periods, `${close} of ${periods} frame periods within 1 ms of the logged ones`);
 });
