@@ -21,12 +21,9 @@ namespace {
 
 SDLHOST sdl = {};
 
-// Whether the input was read since the last frame.
-bool pumped = false;
-
 void pump() {
   sdl_input_pump(&sdl);
-  pumped = true;
+  sdl.pumped = true;
 }
 
 void present(const uint32_t* pixels, int width, int height) {
@@ -34,8 +31,8 @@ void present(const uint32_t* pixels, int width, int height) {
   ++sdl.frames_shown;
   // Input arrives while frames are shown without any message pump (the soundtrack
   // composition): like Windows, keep it queued and keep the window responsive.
-  if (!pumped) sdl_input_pump(&sdl);
-  pumped = false;
+  if (!sdl.pumped) sdl_input_pump(&sdl);
+  sdl.pumped = false;
   if (pace_shows()) sdl_video_present(&sdl, pixels, width, height);
 }
 

@@ -61,6 +61,7 @@ struct SDLHOST {
   bool pointer_inside;
   int mouse_buttons;
   bool quit_asked;  // the window closed or lost, SIGINT or SIGTERM: the demo is asked to end
+  bool pumped;      // the input was read since the last frame
 
   // Sound: the current loop, in the device's format, read by the audio thread, which hands it
   // to the output at the listener's volume (changed under the device's lock).
