@@ -20,7 +20,7 @@ Damage XDamageCreate(Display* display, Drawable drawable, int level);
 
 namespace {
 
-constexpr int damage_notify = 0;  // the extension's event, from its event base
+constexpr int damage_notify = 0;   // the extension's event, from its event base
 constexpr int raw_rectangles = 0;  // a report for every rectangle drawn
 
 struct DamageNotify {
