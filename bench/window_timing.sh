@@ -4,14 +4,16 @@
 # capture tool's log gives them: each frame's offset from its logged time, counted from the
 # part's first frame, and each frame period against the logged one.
 # The targets: every frame within 20 ms, 95 % of the periods within 1 ms.
-# usage: bash bench/window_timing.sh [ROUNDS]
-#   ZELT_SDL, ZELT_CAPTURE   the window program and the capture tool (default build/linux/...)
+# usage: bash bench/window_timing.sh [ZELT4027] [ROUNDS]
+#   ZELT4027                 the window program (default build/linux/zelt4027)
+#   ZELT_CAPTURE             the capture tool whose log it is measured against (default
+#                            build/linux/zelt4027-capture)
 #   ZELT_PRESENT_TIMES       the X client (default build/linux/bench/present_times)
 set -euo pipefail
-sdl=$(readlink -f "${ZELT_SDL:-build/linux/zelt4027}")
+sdl=$(readlink -f "${1:-build/linux/zelt4027}")
 capture=$(readlink -f "${ZELT_CAPTURE:-build/linux/zelt4027-capture}")
 times=$(readlink -f "${ZELT_PRESENT_TIMES:-build/linux/bench/present_times}")
-rounds=${1:-1}
+rounds=${2:-1}
 here=$(dirname "$(readlink -f "$0")")
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
