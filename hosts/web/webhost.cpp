@@ -20,6 +20,7 @@
 namespace {
 
 // The page's side.
+
 // A frame: its pixels, or null for one that is counted but not drawn (the clock catches up).
 EM_JS(void, page_present, (const uint8_t* rgba, int width, int height),
       { zelt.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height); });
