@@ -41,6 +41,9 @@ fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 hz=$(getconf CLK_TCK)
 dir=$(mktemp -d)
+# The window program remembers its scale and fullscreen: here in the scratch folder, so that
+# no run reads what another left or writes the user's settings.
+export XDG_CONFIG_HOME="$dir/config"
 current=""  # the program being measured, while it runs
 cleanup() {
   kill ${current:+"$current"} ${wm:+"$wm"} ${xvfb:+"$xvfb"} 2>/dev/null || true

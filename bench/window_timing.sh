@@ -22,6 +22,9 @@ for program in "$sdl" "$capture" "$times"; do
   [ -x "$program" ] || { echo "no $program (build the linux preset)" >&2; exit 1; }
 done
 dir=$(mktemp -d)
+# The window program remembers its scale and fullscreen: here in the scratch folder, so that
+# no run reads what another left or writes the user's settings.
+export XDG_CONFIG_HOME="$dir/config"
 program=""
 cleanup() {
   kill ${program:+"$program"} ${xvfb:+"$xvfb"} 2>/dev/null || true
