@@ -1,7 +1,9 @@
 // The page around the demo: the canvas on whole device pixels, fullscreen, keys, buttons and
-// pointer for the back end, the sound through WebAudio, the timeline and its readout, jumps,
-// holds (a hidden tab, a start without motion), loading and the end of the demo. window.zelt
-// is what the back end (hosts/web/webhost.cpp) calls; its counters are there for the page's tests.
+// pointer for the back end, the sound through WebAudio in step with the host's ticks, volume
+// and mute, the timeline and its readout, jumps (a fresh run of the demo in the same page),
+// holds (a hidden tab, a start without motion), loading, going offline and the end of the
+// demo. window.zelt is what the back end (hosts/web/webhost.cpp) calls; its counters are there
+// for the page's tests.
 'use strict';
 
 window.zelt = (() => {
@@ -16,9 +18,14 @@ window.zelt = (() => {
     frames: 0,    // the number of the frame on the canvas, as in a run from the start (0: none yet)
     keyLog: [],   // {code, frame}: each key as the back end took it, after that many frames
     plays: 0,     // sounds played
+    run: 0,       // the runs of the demo begun in this page: 1 at the start, one more for each jump
     finished: false,  // the demo has ended
     failure: false,   // the demo could not be loaded
   };
+
+  // A jump ends the run on screen and begins another: until the old run has stopped, in its next
+  // wait for the page, whatever it calls is ignored.
+  let ending = null;  // while the old run ends: what resolves once it has stopped
 
   // Messages over the picture, and the polite live region that reads them and part changes out.
   function announce(text) { announcer.textContent = text; }
@@ -33,7 +40,7 @@ window.zelt = (() => {
   }
 
   function failed(reason) {
-    if (location.protocol === 'file:') say('Open this page through a web server (for example: bash tools/web.sh).');
+    if (location.protocol === 'file:') say('Open this page through a web server (for example: python3 -m http.server in its folder).');
     else say(`The demo could not be loaded (${reason}).`);
     page.failure = true;
     hint.hidden = true;
@@ -67,8 +74,15 @@ window.zelt = (() => {
     waiting = [];
   }
 
-  const held = () => holds.size > 0;
-  const released = () => new Promise((resolve) => (holds.size ? waiting.push(resolve) : resolve()));
+  // A run that is ending waits here for good: nothing keeps its promise, so the run is let go.
+  const held = () => holds.size > 0 || ending !== null;
+  function released() {
+    if (ending) {
+      ending();
+      return new Promise(() => {});
+    }
+    return new Promise((resolve) => (holds.size ? waiting.push(resolve) : resolve()));
+  }
 
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) hold('hidden');
@@ -93,17 +107,32 @@ window.zelt = (() => {
     page.factor = factor;
   }
 
-  // A zoom changes the ratio and the stage's size in CSS pixels.
+  // A zoom changes the ratio and the stage's size in CSS pixels; a move to a screen of another
+  // scale only the ratio, which no resize tells: a query for the ratio in force says when it
+  // changes, and the frames shown look too, for engines that do not tell.
   new ResizeObserver(fit).observe(stage);
   window.addEventListener('resize', fit);
+  let ratio = 0, ratioQuery = null;
+  function followRatio() {
+    ratioQuery?.removeEventListener('change', followRatio);
+    ratio = window.devicePixelRatio;
+    ratioQuery = matchMedia(`(resolution: ${ratio}dppx)`);
+    ratioQuery.addEventListener('change', followRatio);
+    fit();
+  }
 
   // A frame of the demo; without pixels, one the back end draws unseen as its clock catches up.
-  function present(rgba, width, height) {
+  function present(rgba, width, height, tick) {
+    if (ending) return;
+    if (window.devicePixelRatio !== ratio) followRatio();
     if (rgba) {
       if (!image || image.width !== width || image.height !== height) image = context2d.createImageData(width, height);
       image.data.set(rgba);
       context2d.putImageData(image, 0, 0);
     }
+    ticked(tick);
+    readClock();
+    keepInStep();
     page.frames++;
     if (page.frames === 1 || page.jump?.ms === null) shown();
     follow();
@@ -118,10 +147,13 @@ window.zelt = (() => {
     }
     if (untilShown) message.hidden = true;
     untilShown = false;
+    // Once the demo shows, the page keeps this version for loads without a network (sw.js).
+    if (page.run === 1 && 'serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     if (holds.has('motion')) say('The demo flashes and moves fast: it waits until you start it.', { play: true });
   }
 
   function window_(width, height, visible) {
+    if (ending) return;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -149,18 +181,21 @@ window.zelt = (() => {
            (code >= 96 && code <= 105);
   }
 
+  // No key reaches the demo while a jump runs: the run that takes it has not begun.
+  const jumpRunning = () => ending !== null || page.jump?.ms === null;
   function press(code) {
-    if (!page.finished) keys.push(code);
+    if (!page.finished && !jumpRunning()) keys.push(code);
   }
 
   function nextKey() {
+    if (ending) return 0;
     const key = keys.shift();
     if (key === undefined) return 0;
     page.keyLog.push({ code: key & 0xFF, frame: page.frames });
     return key;
   }
 
-  function keyWaiting() { return keys.length > 0; }
+  function keyWaiting() { return keys.length > 0 || ending !== null; }
 
   function pointerAt(e) {
     const r = canvas.getBoundingClientRect();
@@ -205,6 +240,7 @@ window.zelt = (() => {
   });
 
   function showSwitches(switches) {
+    if (ending) return;
     for (const button of controls) {
       if (button.dataset.switch) button.setAttribute('aria-pressed', String(Boolean(switches >> button.dataset.switch & 1)));
     }
@@ -213,8 +249,56 @@ window.zelt = (() => {
   // Sound: the current one-second loop as an AudioBuffer. Browsers let a page sound only
   // after a gesture; until then the loop is kept and a hint shown, and at the gesture it
   // starts where it would be by now, in phase with the picture.
-  const sound = { context: null, source: null, buffer: null, loop: false, start: 0, since: 0, offset: 0, startTime: 0,
-                  resume: false };
+  //
+  // In step: the host hands over each picture and sound with its tick count. A sound's sample
+  // is due when the host's clock has moved on from the sound's start by its time; the host's
+  // clock at a moment of the page is the last tick handed over plus the page's clock since.
+  // A source is started a little ahead, at a context time whose moment at the speaker the
+  // context reports (its output latency taken into account), with the sample due then; the
+  // frames shown check that it stays so and start it again where it drifted.
+  const sound = { context: null, gain: null, source: null, buffer: null, loop: false, start: 0, since: 0, offset: 0,
+                  startTime: 0, resume: false, checked: 0 };
+  const host = { tick: 0, clock: 0 };  // the host's last tick, and the page's clock then
+  const lead = 0.03;      // seconds from the start of a source to its first sample at the context
+  const drift = 0.01;     // seconds the loop may stray from the picture before it is started again
+  const steps = [];       // [performance time, context time less it, in ms]: a clock that moves in steps
+
+  function ticked(tick) {
+    host.tick = tick;
+    host.clock = clock();
+  }
+
+  // The host's tick at performance time `at` (the page's clock stands still while held).
+  const tickAt = (at) => host.tick + (holds.size ? heldSince : at) - heldFor - host.clock;
+
+  // The context's clock against the page's, read at each frame: where it moves in steps, the
+  // upper edge of the last seconds' readings is its time.
+  function readClock() {
+    if (sound.context?.state !== 'running') return;
+    const now = performance.now();
+    steps.push([now, sound.context.currentTime * 1000 - now]);
+    while (steps[0][0] < now - 3000) steps.shift();
+  }
+
+  // When the context's sample at time `time` is heard, in performance time: from the context's
+  // own output timestamp, or where an engine reports none (or one that is not in the past),
+  // from its clock and latencies.
+  function heardAt(time) {
+    const context = sound.context;
+    const now = performance.now();
+    const stamp = context.getOutputTimestamp?.();
+    if (stamp && stamp.contextTime > 0 && stamp.performanceTime <= now && stamp.performanceTime > now - 1000) {
+      return stamp.performanceTime + (time - stamp.contextTime) * 1000;
+    }
+    readClock();
+    const current = (now + Math.max(...steps.map((s) => s[1]))) / 1000;
+    return now + (time - current + (context.outputLatency || 0) + (context.baseLatency || 0)) * 1000;
+  }
+
+  // Seconds into the current sound that are due at performance time `at`.
+  const dueAt = (at) => (tickAt(at) - sound.since) / 1000;
+  const into = (seconds) => (sound.loop ? ((seconds % sound.buffer.duration) + sound.buffer.duration) % sound.buffer.duration
+                                         : seconds);
 
   function startSource() {
     if (sound.source) {
@@ -223,21 +307,51 @@ window.zelt = (() => {
       sound.source = null;
     }
     if (!sound.context || sound.context.state !== 'running' || !sound.buffer || page.finished) return;
-    const elapsed = (clock() - sound.since) / 1000;
-    if (!sound.loop && elapsed >= sound.buffer.duration) return;
+    const at = sound.context.currentTime + lead;
+    const due = into(dueAt(heardAt(at)));
+    if (due >= sound.buffer.duration) return;
     const source = sound.context.createBufferSource();
     source.buffer = sound.buffer;
     source.loop = sound.loop;
-    source.connect(sound.context.destination);
-    sound.offset = sound.loop ? elapsed % sound.buffer.duration : elapsed;
-    sound.startTime = sound.context.currentTime;
-    source.start(0, sound.offset);
+    source.connect(sound.gain);
+    // A sound that begins later than now (due before its start) waits for it.
+    sound.offset = Math.max(0, due);
+    sound.startTime = at - Math.min(0, due);
+    source.start(sound.startTime, sound.offset);
     source.onended = () => { if (sound.source === source) sound.source = null; };
     sound.source = source;
+    // The first look soon after the start: an engine's first output timestamps may be off.
+    sound.checked = performance.now() - 750;
+  }
+
+  // The moment the context last reported at the speaker: its context time and performance time.
+  function speaker() {
+    const stamp = sound.context.getOutputTimestamp?.();
+    const time = stamp?.contextTime > 0 ? stamp.contextTime : sound.context.currentTime;
+    return { time, at: heardAt(time) };
+  }
+
+  // The playing loop at the speaker and the picture then: seconds into the sound of each, and
+  // how far the sound is ahead (null while none plays or its first sample is not out yet).
+  function heard() {
+    if (!sound.source) return null;
+    const { time, at } = speaker();
+    if (time < sound.startTime) return null;
+    const playing = into(time - sound.startTime + sound.offset), due = into(dueAt(at));
+    const off = playing - due;
+    return { at, playing, due, ahead: sound.loop ? off - Math.round(off / sound.buffer.duration) * sound.buffer.duration : off };
+  }
+
+  function keepInStep() {
+    if (!sound.source || performance.now() - sound.checked < 1000) return;
+    sound.checked = performance.now();
+    const now = heard();
+    if (now && Math.abs(now.ahead) > drift) startSource();
   }
 
   // A sound taken over from a fast-forward begins at sample frame `start`.
-  function play(bytes, bits, channels, rate, loop, start) {
+  function play(bytes, bits, channels, rate, loop, start, tick) {
+    if (ending) return;
     const size = bits / 8;
     const length = Math.floor(bytes.length / (size * channels));
     const buffer = new AudioBuffer({ length: Math.max(1, length), numberOfChannels: channels, sampleRate: rate });
@@ -248,25 +362,47 @@ window.zelt = (() => {
         out[i] = size === 2 ? ((bytes[at] | bytes[at + 1] << 8) << 16 >> 16) / 32768 : (bytes[at] - 128) / 128;
       }
     }
+    ticked(tick);
     sound.buffer = buffer;
     sound.loop = Boolean(loop);
     sound.start = start;
-    sound.since = clock() - start * 1000 / rate;
+    sound.since = tick - start * 1000 / rate;
     page.plays++;
     startSource();
   }
 
   function stop() {
+    if (ending) return;
     sound.buffer = null;
     startSource();
   }
+
+  // Volume and mute act on the output alone, at once, and are remembered.
+  const volume = $('volume');
+  const mute = $('mute');
+  volume.value = localStorage.getItem('zelt.volume') ?? volume.value;
+  mute.setAttribute('aria-pressed', String(localStorage.getItem('zelt.muted') === 'true'));
+  function level() { return mute.getAttribute('aria-pressed') === 'true' ? 0 : volume.value / 100; }
+  function setLevel() {
+    localStorage.setItem('zelt.volume', volume.value);
+    localStorage.setItem('zelt.muted', mute.getAttribute('aria-pressed'));
+    if (sound.gain) sound.gain.gain.setValueAtTime(level(), sound.context.currentTime);
+  }
+  volume.addEventListener('input', setLevel);
+  mute.addEventListener('click', () => {
+    mute.setAttribute('aria-pressed', String(mute.getAttribute('aria-pressed') !== 'true'));
+    setLevel();
+  });
 
   function startSound() {
     if (page.finished || page.failure) return;
     if (!sound.context) {
       sound.context = new AudioContext();
+      sound.gain = new GainNode(sound.context, { gain: level() });
+      sound.gain.connect(sound.context.destination);
       sound.context.onstatechange = () => {
         const on = sound.context.state === 'running';
+        steps.length = 0;
         hint.hidden = on || sound.resume || page.finished || page.failure;
         if (on) sessionStorage.setItem('zelt.sound', 'on');
         startSource();
@@ -277,6 +413,7 @@ window.zelt = (() => {
 
   // What the page's tests read of the sound.
   function soundState() {
+    const out = heard();
     return {
       context: sound.context ? sound.context.state : 'none',
       playing: sound.source !== null,
@@ -284,17 +421,21 @@ window.zelt = (() => {
       loop: sound.loop,
       start: sound.start,  // the sample frame the last sound began with
       offset: sound.offset,
-      // Where the playing loop is now, in seconds into its buffer; and where the picture's clock says it should be.
-      heard: sound.source ? (sound.context.currentTime - sound.startTime + sound.offset) % sound.buffer.duration : null,
-      due: sound.buffer ? ((clock() - sound.since) / 1000) % sound.buffer.duration : null,
+      // At the speaker's last reported moment `at` (performance time): where the playing loop is, in seconds into
+      // its buffer, where the picture's clock says it should be, and how far it is ahead (null: nothing heard yet).
+      at: out?.at ?? null,
+      heard: out?.playing ?? null,
+      due: out?.due ?? (sound.buffer ? into(dueAt(performance.now())) : null),
+      ahead: out?.ahead ?? null,
+      gain: sound.gain ? sound.gain.gain.value : null,
       samples: sound.buffer ? Array.from(sound.buffer.getChannelData(0)) : null,
     };
   }
 
-  // The timeline: the start-up and the parts of the first cycle as the back end lists them, a
-  // marker in the part on screen, and a click that starts the page again at the frame under
-  // the pointer (on a part's letter: at the part). Later cycles repeat the parts: the marker
-  // goes round again.
+  // The timeline: the start-up and the parts of the first cycle as the back end lists them (each
+  // run lists them again), a marker in the part on screen, and a click that starts the demo
+  // again at the frame under the pointer (on a part's letter: at the part). Later cycles repeat
+  // the parts: the marker goes round again.
   const timeline = $('timeline');
   const bar = $('bar');
   const marker = $('marker');
@@ -302,6 +443,7 @@ window.zelt = (() => {
   const parts = [];  // {name, first, frames, stretch: its element}
 
   function part(letter, first, frames) {
+    if (ending || parts.some((p) => p.first === first)) return;
     const name = letter ? String.fromCharCode(letter) : 'start-up';
     const stretch = document.createElement('div');
     stretch.className = letter ? 'part' : 'part startup';
@@ -332,6 +474,7 @@ window.zelt = (() => {
   const course = { runs: -1, reported: 0, first: 1, name: '', at: null, skipped: false };
 
   function state(runs, switches) {
+    if (ending) return;
     course.reported = runs;
     showSwitches(switches);
   }
@@ -362,7 +505,7 @@ window.zelt = (() => {
   }
 
   function jumpTo(fragment) {
-    if (location.hash === `#${fragment}`) location.reload();
+    if (location.hash === `#${fragment}`) restart();
     else location.hash = fragment;
   }
 
@@ -377,10 +520,11 @@ window.zelt = (() => {
   });
   new ResizeObserver(() => { if (course.at) mark(); }).observe(bar);
   // A new fragment, from the timeline or the address bar, starts the demo again there.
-  window.addEventListener('hashchange', () => location.reload());
+  window.addEventListener('hashchange', restart);
 
   // The back end is about to fast-forward to `frame` (0: the fragment names none).
   function jumping(frame) {
+    if (ending) return;
     if (!frame) {
       untilShown = false;
       say(`${location.hash} names no frame or part of the demo: it runs from the start.`);
@@ -400,6 +544,7 @@ window.zelt = (() => {
   // The fast-forward has skipped `done` frames of the jump; true: it ends there, and the next
   // frame is shown.
   function progress(done) {
+    if (ending) return true;
     const { jump } = page;
     $('progress').value = done;
     const rate = done / (performance.now() - jump.since);
@@ -433,6 +578,7 @@ window.zelt = (() => {
   }
 
   function ended() {
+    running = false;
     page.finished = true;
     hint.hidden = true;
     stop();
@@ -440,7 +586,78 @@ window.zelt = (() => {
     say('The demo has ended.', { again: true });
   }
 
-  $('again').addEventListener('click', () => location.reload());
+  $('again').addEventListener('click', restart);
+
+  // Runs of the demo: each is a fresh instance of the wasm module, compiled once, that reads the
+  // page's fragment when it begins. A new run waits until the one before has stopped; until its
+  // frame is shown no key reaches it.
+  // The wasm of this page's version: named as page.js is.
+  const wasmFile = `zelt4027.wasm${new URL(document.currentScript.src).search}`;
+  let compiling = null, running = false, restarting = false;
+
+  function compiled() {
+    compiling ??= fetch(wasmFile)
+      .then((response) => {
+        if (!response.ok) throw new Error(`zelt4027.wasm: HTTP ${response.status}`);
+        return response.arrayBuffer();
+      }, () => { throw new Error('the network failed'); })
+      .then((bytes) => WebAssembly.compile(bytes).catch(() => { throw new Error('zelt4027.wasm is damaged'); }));
+    return compiling;
+  }
+
+  function begin() {
+    if (page.failure) return;
+    running = true;
+    page.run++;
+    page.frames = 0;
+    page.finished = false;
+    keys.length = 0;
+    Object.assign(course, { runs: -1, reported: 0, first: 1, skipped: false });
+    $('course').hidden = true;
+    untilShown = true;
+    [...controls, $('quit')].forEach((button) => { button.disabled = false; });
+    ZeltDemo({
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (what) => say(`The demo stopped (${String(what).replace(/\. Build with .*/s, '')}).`, { again: true }),
+      instantiateWasm(imports, receive) {
+        compiled()
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((e) => failed(e.message));
+        return {};
+      },
+    });
+  }
+
+  // Ends the run on screen: resolves once it waits for the page, where it stays.
+  function end() {
+    if (!running) return Promise.resolve();
+    stop();
+    // A run held by the page already waits for good once nothing releases it.
+    if (waiting.length) {
+      waiting = [];
+      running = false;
+      return Promise.resolve();
+    }
+    return new Promise((resolve) => {
+      ending = () => {
+        ending = null;
+        running = false;
+        resolve();
+      };
+    });
+  }
+
+  async function restart() {
+    if (page.failure || restarting) return;
+    restarting = true;
+    // Until the new run's frame is shown the page is jumping.
+    page.jump = { frame: null, since: performance.now(), ms: null, loaded: null, cancelled: false };
+    say('starting again …');
+    await end();
+    restarting = false;
+    begin();
+  }
   $('play').addEventListener('click', () => {
     message.hidden = true;
     unhold('motion');
@@ -455,29 +672,10 @@ window.zelt = (() => {
   // A jump starts the page again: sound that a gesture had turned on comes back where the browser allows it.
   if (sessionStorage.getItem('zelt.sound')) startSound();
   if (location.protocol === 'file:') failed();
-  fit();
+  followRatio();
 
   return Object.assign(page, {
     present, window: window_, nextKey, keyWaiting, pointer, cursor, play, stop, ended, soundState, say, failed, part,
-    jumping, progress, painted, state, clock, held, released,
+    jumping, progress, painted, state, clock, held, released, begin,
   });
 })();
-
-// The wasm is fetched once, by the page, which names what went wrong.
-var Module = {
-  print: (text) => console.log(text),
-  printErr: (text) => console.warn(text),
-  onAbort: (what) => zelt.say(`The demo stopped (${String(what).replace(/\. Build with .*/s, '')}).`, { again: true }),
-  instantiateWasm(imports, receive) {
-    if (location.protocol === 'file:') return {};
-    fetch('zelt4027.wasm')
-      .then((response) => {
-        if (!response.ok) throw new Error(`zelt4027.wasm: HTTP ${response.status}`);
-        return response.arrayBuffer();
-      }, () => { throw new Error('the network failed'); })
-      .then((bytes) => WebAssembly.instantiate(bytes, imports).catch(() => { throw new Error('zelt4027.wasm is damaged'); }))
-      .then(({ instance, module }) => receive(instance, module))
-      .catch((e) => zelt.failed(e.message));
-    return {};
-  },
-};

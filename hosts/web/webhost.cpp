@@ -22,8 +22,10 @@ namespace {
 // The page's side.
 
 // A frame: its pixels, or null for one that is counted but not drawn (the clock catches up).
-EM_JS(void, page_present, (const uint8_t* rgba, int width, int height),
-      { zelt.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height); });
+// `tick`: the page's clock, which the paced ticks follow, when the picture is handed over or
+// the sound begins; the page keeps the music in step with the picture by it.
+EM_JS(void, page_present, (const uint8_t* rgba, int width, int height, double tick),
+      { zelt.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height, tick); });
 EM_JS(void, page_window, (int width, int height, bool visible), { zelt.window(width, height, visible); });
 EM_JS(int, page_next_key, (), { return zelt.nextKey(); });
 EM_JS(bool, page_key_waiting, (), { return zelt.keyWaiting(); });
@@ -36,8 +38,9 @@ EM_JS(bool, page_pointer, (int* x, int* y), {
 EM_JS(int, page_buttons, (), { return zelt.pointer.buttons; });
 EM_JS(void, page_cursor, (bool shown), { zelt.cursor(shown); });
 EM_JS(void, page_play,
-      (const unsigned char* data, size_t bytes, int bits, int channels, int rate, bool loop, size_t start_frame),
-      { zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop, start_frame); });
+      (const unsigned char* data, size_t bytes, int bits, int channels, int rate, bool loop, size_t start_frame,
+       double tick),
+      { zelt.play(HEAPU8.slice(data, data + bytes), bits, channels, rate, loop, start_frame, tick); });
 EM_JS(void, page_stop, (), { zelt.stop(); });
 EM_JS(void, page_ended, (), { zelt.ended(); });
 // The part runs begun and the demo's switches, for the readout and the controls.
@@ -97,7 +100,7 @@ std::vector<uint8_t> rgba;  // the picture in the canvas's byte order: red, gree
 void present(const uint32_t* pixels, int width, int height) {
   if (!pace_shows()) {
     page_state(parts_begun, switches());
-    page_present(nullptr, width, height);
+    page_present(nullptr, width, height, page_clock());
     let_page_run();
     return;
   }
@@ -110,7 +113,7 @@ void present(const uint32_t* pixels, int width, int height) {
     rgba[4 * i + 3] = 0xFF;
   }
   page_state(parts_begun, switches());
-  page_present(rgba.data(), width, height);
+  page_present(rgba.data(), width, height, page_clock());
   let_page_run();
 }
 
@@ -145,7 +148,7 @@ void sleep(DWORD ms) {
 }
 
 void play(const WINAPI_SOUND& s) {
-  page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop, pace_sound_start(s));
+  page_play(s.data, s.data_size, s.bits, s.channels, s.rate, s.loop, pace_sound_start(s), page_clock());
 }
 
 void stop() { page_stop(); }

@@ -10,7 +10,8 @@ import * as lib from './lib.mjs';
 const digests = (dir) => Object.fromEntries(fs.readdirSync(dir).sort().map((name) =>
   [name, crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, name))).digest('hex')]));
 
-test('the capture tool for Node writes what the native one writes', () => {
+// No browser: run once, with Chromium's run.
+test('the capture tool for Node writes what the native one writes', { skip: lib.engine !== 'chromium' && 'runs with the Chromium run' }, () => {
   const args = (dir) => ['--frames', '1000', '--save-frames', '--save-sounds', '--wav', path.join(dir, 'track.wav'),
                          '--mouse', '40,200', '--key', '150:G', '--key', '300:SPACE', '--key', '500:B', '--key', '700:P',
                          '--key', '700:W', '--key', '700:P'];

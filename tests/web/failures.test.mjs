@@ -3,10 +3,16 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import * as lib from './lib.mjs';
 
-const env = lib.setup();
+// While `holding`, the wasm's requests are held by the server until a test answers them.
+const held = [];
+let holding = true;
+const env = lib.setup({
+  answer: (request, response) => holding && /\/zelt4027\.wasm(\?|$)/.test(request.url) && held.push(response) > 0,
+});
+after(() => held.forEach((r) => r.destroy()));
 
 // The message on the page, the sound hint, the box's right edge and how far its text sticks out of it.
 const shown = (page) => page.evaluate(() => {
@@ -21,26 +27,21 @@ const shown = (page) => page.evaluate(() => {
 
 test('a loading note until the wasm arrives; a missing, damaged or unreachable wasm is said in a few words, fetched once', async () => {
   const cases = [
-    ['missing', (r) => r.respond({ status: 404, body: '' }), 'The demo could not be loaded (zelt4027.wasm: HTTP 404).'],
-    ['damaged', (r) => r.respond({ status: 200, contentType: 'application/wasm', body: 'not a wasm module' }),
+    ['missing', (r) => r.writeHead(404).end(), 'The demo could not be loaded (zelt4027.wasm: HTTP 404).'],
+    ['damaged', (r) => r.writeHead(200, { 'Content-Type': 'application/wasm' }).end('not a wasm module'),
      'The demo could not be loaded (zelt4027.wasm is damaged).'],
-    ['unreachable', (r) => r.abort('connectionrefused'), 'The demo could not be loaded (the network failed).'],
+    ['unreachable', (r) => r.destroy(), 'The demo could not be loaded (the network failed).'],
   ];
   for (const [what, answer, text] of cases) {
-    const held = [];
-    const page = await lib.open(env.browser, env.server.url, 390, 844, {
-      prepare: async (p) => {
-        await p.setRequestInterception(true);
-        p.on('request', (r) => (r.url().endsWith('.wasm') ? held.push(r) : r.continue()));
-      },
-    });
+    held.length = 0;
+    const page = await lib.open(env.browser, env.server.url, 390, 844);
     for (let waited = 0; !held.length; waited += 50) {
       assert.ok(waited < 5000, `${what}: the page asked for no wasm`);
       await lib.sleep(50);
     }
     await lib.sleep(300);
     assert.equal((await shown(page)).message, 'loading …', `${what}: no loading note`);
-    await answer(held[0]);
+    answer(held[0]);
     await page.waitForFunction(() => document.getElementById('message-text').textContent !== 'loading …', { timeout: 5000 });
     const now = await shown(page);
     assert.equal(now.message, text, what);
@@ -55,10 +56,11 @@ test('opened from a file the page says to use a web server; a long fragment\'s m
   const file = await lib.open(env.browser, pathToFileURL(path.join(lib.site, 'index.html')).href, 390, 844);
   await file.waitForFunction(() => /web server/.test(document.getElementById('message-text').textContent), { timeout: 5000 });
   const local = await shown(file);
-  assert.equal(local.message, 'Open this page through a web server (for example: bash tools/web.sh).');
+  assert.equal(local.message, 'Open this page through a web server (for example: python3 -m http.server in its folder).');
   assert.equal(local.hint, false);
   await file.close();
 
+  holding = false;
   const page = await lib.open(env.browser, `${env.server.url}#${'x'.repeat(300)}`, 390, 844);
   await lib.waitFrames(page, 1);
   const long = await shown(page);

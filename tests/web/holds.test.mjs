@@ -10,12 +10,13 @@ const env = lib.setup();
 const apart = (a, b) => Math.min(Math.abs(a - b), 1 - Math.abs(a - b));
 const now = (page) => page.evaluate(() => ({ frames: zelt.frames, ...zelt.soundState(), samples: null }));
 
-test('a hidden tab stops the frames and suspends the sound; back in view both go on in phase', async () => {
-  const page = await lib.open(env.browser, env.server.url);
+test('a hidden tab stops the frames and suspends the sound; back in view both go on in phase', { skip: lib.unable('hide') }, async () => {
+  // The other tab hides this one only in the same window.
+  const page = await lib.open(env.browser, env.server.url, 1100, 900, { context: env.browser.defaultBrowserContext() });
   await lib.waitFrames(page, 140);
   const point = await lib.canvasPoint(page, 128, 128);
   await page.mouse.click(point.x, point.y);
-  await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
+  await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 5000 });
   await lib.waitFrames(page, 200);
 
   // Where picture and sound are at the moment the tab is hidden.
@@ -34,7 +35,7 @@ test('a hidden tab stops the frames and suspends the sound; back in view both go
 
   await page.bringToFront();
   await other.close();
-  await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
+  await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 5000 });
   await lib.sleep(400);
   const after = await now(page);
   assert.equal(after.context, 'running');
@@ -42,15 +43,13 @@ test('a hidden tab stops the frames and suspends the sound; back in view both go
   const moved = (after.frames - before.frames) / 50;
   assert.ok(apart((after.heard - before.heard + 1) % 1, moved % 1) < 0.06,
             `the loop moved ${after.heard - before.heard} s while ${after.frames - before.frames} frames were shown`);
-  assert.ok(apart(after.heard, after.due) < 0.05, `the loop is at ${after.heard} s, the picture at ${after.due} s`);
+  assert.ok(Math.abs(after.ahead) < 0.02, `the loop is at ${after.heard} s, the picture at ${after.due} s`);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
 
-test('with reduced motion the page waits on the title with a note and a play button', async () => {
-  const page = await lib.open(env.browser, env.server.url, 1100, 900, {
-    prepare: (p) => p.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]),
-  });
+test('with reduced motion the page waits on the title with a note and a play button', { skip: lib.unable('media') }, async () => {
+  const { page, close } = await lib.openReducedMotion(env);
   await lib.waitFrames(page, 1);
   await lib.sleep(2000);
   assert.equal(await page.evaluate(() => zelt.frames), 1, 'the demo went on before play');
@@ -61,5 +60,5 @@ test('with reduced motion the page waits on the title with a note and a play but
   await page.waitForFunction(() => zelt.soundState().context === 'running', { timeout: 5000 });
   assert.equal(await page.$eval('#message', (m) => m.hidden), true);
   assert.deepEqual(page.errors, []);
-  await page.close();
+  await close();
 });

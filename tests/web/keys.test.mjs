@@ -46,7 +46,8 @@ test('a frame every 19 ms in the first part, SPACE skips to the second as in the
   assert.equal(await page.evaluate(() => zelt.frames), paused + 32, 'ESC fades out in 32 frames');
   const message = await page.$eval('#message', (m) => ({ hidden: m.hidden, text: m.innerText }));
   assert.ok(!message.hidden && /ended/.test(message.text), `the page does not say the demo ended: ${message.text}`);
-  await Promise.all([page.waitForNavigation(), page.click('#again')]);
-  await lib.waitFrames(page, 1);
+  // The demo begins again in the same page.
+  await page.click('#again');
+  await page.waitForFunction(() => zelt.run === 2 && zelt.frames >= 1 && !zelt.finished, { timeout: 10000, polling: 5 });
   assert.deepEqual(page.errors, []);
 });

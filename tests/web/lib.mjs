@@ -1,11 +1,13 @@
-// Helpers for the page's tests: a static server on 127.0.0.1, headless Chromium through
-// puppeteer-core, the capture tool's frames and sounds, and PPM, PNG and WAV readers.
+// Helpers for the page's tests: a static server on 127.0.0.1, a sound server, the browser
+// engine the run is for (headless Chromium or Firefox ESR through puppeteer-core, WebKitGTK
+// through its WebDriver), the capture tool's frames and sounds, and PPM, PNG and WAV readers.
+//   ZELT_BROWSER   chromium (default), firefox or webkit
 //   ZELT_SITE      the site folder (default: build/web/site)
 //   ZELT_CAPTURE   the native capture tool (default: build/linux/zelt4027-capture)
 //   ZELT_WASM_CAPTURE  the capture tool built for Node (default: build/web/zelt4027-capture)
-//   ZELT_CHROMIUM  the browser (default: chromium or chromium-browser on the PATH)
+//   ZELT_CHROMIUM, ZELT_FIREFOX  the browsers (default: on the PATH)
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -13,21 +15,28 @@ import path from 'node:path';
 import { after, before } from 'node:test';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import * as webdriver from './webdriver.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
 export const site = process.env.ZELT_SITE || path.join(root, 'build/web/site');
 export const captureTool = process.env.ZELT_CAPTURE || path.join(root, 'build/linux/zelt4027-capture');
 export const wasmCaptureTool = process.env.ZELT_WASM_CAPTURE || path.join(root, 'build/web/zelt4027-capture');
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+export const engine = process.env.ZELT_BROWSER || 'chromium';
+if (!['chromium', 'firefox', 'webkit'].includes(engine)) throw new Error(`ZELT_BROWSER=${engine}: chromium, firefox or webkit`);
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 
 // Serves the site folder on a free port of 127.0.0.1; also records every request, so a test
-// can tell that the page asked for nothing else.
-export async function serve() {
+// can tell that the page asked for nothing else. `answer(request, response)`, where given,
+// may answer a request itself (true: it did).
+export async function serve({ answer } = {}) {
   const requests = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     requests.push(url.pathname);
+    if (answer?.(request, response)) return;
     const file = path.join(site, url.pathname === '/' ? 'index.html' : path.normalize(url.pathname));
     if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -37,30 +46,78 @@ export async function serve() {
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
     fs.createReadStream(file).pipe(response);
   });
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, requests, close: () => server.close() };
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  // close: no more connections; cut: the open ones are dropped too (the network is gone).
+  return { url, requests, close: () => server.close(), cut: () => { server.close(); sockets.forEach((s) => s.destroy()); } };
 }
 
-function findChromium() {
-  if (process.env.ZELT_CHROMIUM) return process.env.ZELT_CHROMIUM;
+function onPath(variable, names) {
+  if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const candidate = path.join(dir, name);
       if (fs.existsSync(candidate)) return candidate;
     }
   }
-  throw new Error('no chromium on the PATH (set ZELT_CHROMIUM)');
+  throw new Error(`no ${names[0]} on the PATH (set ${variable})`);
 }
 
-// Headless Chromium with a fresh profile; nothing that would reach for the network. With
-// `autoplay`, pages may sound before any gesture.
-export async function launch({ autoplay = false } = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync',
-                `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile, args });
+// A PulseAudio server with a null sink, as a desktop's sound server, in a runtime folder of
+// its own: every engine plays through its output clock. Returns its address and stop().
+export async function soundServer() {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-pulse-'));
+  const socket = path.join(home, 'native');
+  const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: home, PULSE_RUNTIME_PATH: home, XDG_CONFIG_HOME: home };
+  const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
+                                      '--load=module-null-sink sink_name=zelt',
+                                      `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`],
+                       { env, stdio: 'ignore' });
+  const stopped = new Promise((resolve) => server.on('exit', resolve));
+  for (const start = Date.now(); !fs.existsSync(socket); await sleep(20)) {
+    if (Date.now() - start > 10000 || server.exitCode !== null) throw new Error('the sound server did not start');
+  }
+  return {
+    address: `unix:${socket}`,
+    async stop() {
+      server.kill();
+      await stopped;
+      fs.rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+// The run's browser with a fresh profile, playing through the sound server at `pulse`;
+// nothing that would reach for the network. With `autoplay`, pages may sound before any
+// gesture; `reducedMotion` asks pages for less motion (Firefox: only at launch).
+export async function launch({ autoplay = false, pulse, reducedMotion = false } = {}) {
+  const env = { ...process.env, ...(pulse ? { PULSE_SERVER: pulse } : {}) };
+  if (engine === 'webkit') return webdriver.launch({ env });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `zelt-${engine}-`));
+  let browser;
+  if (engine === 'firefox') {
+    browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: onPath('ZELT_FIREFOX', ['firefox-esr', 'firefox']), headless: true,
+      userDataDir: profile, env,
+      extraPrefsFirefox: {
+        'media.autoplay.default': autoplay ? 0 : 1, 'media.autoplay.block-webaudio': !autoplay,
+        'ui.prefersReducedMotion': reducedMotion ? 1 : 0, 'network.captive-portal-service.enabled': false,
+        'browser.safebrowsing.update.enabled': false, 'app.update.enabled': false,
+      },
+    });
+  } else {
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync',
+                  `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({ executablePath: onPath('ZELT_CHROMIUM', ['chromium', 'chromium-browser']),
+                                       headless: true, userDataDir: profile, args, env });
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -69,26 +126,52 @@ export async function launch({ autoplay = false } = {}) {
   return browser;
 }
 
-// The server and a browser for the tests of one file: started before them, stopped after.
+// The server, the sound server and a browser for the tests of one file: started before them,
+// stopped after.
 export function setup(options) {
   const env = {};
   before(async () => {
-    env.server = await serve();
-    env.browser = await launch(options);
+    env.server = await serve(options);
+    env.pulse = await soundServer();
+    env.browser = await launch({ ...options, pulse: env.pulse.address });
   });
   after(async () => {
     await env.browser?.close();
     env.server?.close();
+    await env.pulse?.stop();
   });
   return env;
 }
 
+// Why this engine cannot run a test or a case, or false where it can.
+const cannot = {
+  ratio: { webkit: 'WebKitGTK\'s WebDriver cannot set a device-pixel ratio' },
+  touch: { webkit: 'WebKitGTK\'s WebDriver has no touch screen to emulate',
+           firefox: 'Firefox over WebDriver BiDi emulates no touch screen' },
+  media: { webkit: 'WebKitGTK\'s WebDriver cannot ask for reduced motion' },
+  intercept: { webkit: 'WebKitGTK\'s WebDriver cannot hold or answer a request' },
+  hide: { webkit: 'MiniBrowser has no tabs, and under Xvfb nothing hides its window' },
+};
+export const unable = (need) => cannot[need][engine] || false;
+
 // A page of the demo at the given size, with its errors and its requests for anything but
 // its own files collected. `ratio`: device pixels per CSS pixel; `touch`: a phone's touch screen;
 // `prepare`: what to do with the page before it loads.
-export async function open(browser, url, width = 1100, height = 900, { ratio = 1, touch = false, prepare } = {}) {
-  const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
+// Each page has its own storage and service workers (a browser context of its own) unless
+// `context` gives one (the page then closes without it).
+export async function open(browser, url, width = 1100, height = 900, { ratio = 1, touch = false, prepare, context } = {}) {
+  if (engine === 'webkit') {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height });
+    await prepare?.(page);
+    await page.goto(url);
+    return page;
+  }
+  const own = context ? null : await browser.createBrowserContext();
+  const page = await (context || own).newPage();
+  if (own) page.close = async () => { await own.close(); };
+  await page.setViewport(touch ? { width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true }
+                               : { width, height, deviceScaleFactor: ratio });
   page.errors = [];
   page.foreign = [];
   page.on('pageerror', (e) => page.errors.push(String(e)));
@@ -98,6 +181,30 @@ export async function open(browser, url, width = 1100, height = 900, { ratio = 1
   await prepare?.(page);
   await page.goto(url);
   return page;
+}
+
+// A page that asks for less motion; Firefox is asked when it starts, so it gets a browser of its own.
+export async function openReducedMotion(env) {
+  if (engine !== 'firefox') {
+    const page = await open(env.browser, env.server.url, 1100, 900, {
+      prepare: (p) => p.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]),
+    });
+    return { page, close: () => page.close() };
+  }
+  const browser = await launch({ pulse: env.pulse.address, reducedMotion: true });
+  const page = await open(browser, env.server.url);
+  return { page, close: () => browser.close() };
+}
+
+// A screenshot of the page's viewport, or of `clip` in it (CSS pixels), as {width, height, rgba}.
+export async function screenshot(page, clip) {
+  const shot = decodePNG(Buffer.from(await page.screenshot(engine === 'webkit' ? undefined : { encoding: 'binary' })));
+  if (!clip) return shot;
+  const ratio = shot.width / (await page.evaluate(() => innerWidth));
+  const [left, top, width, height] = [clip.x, clip.y, clip.width, clip.height].map((v) => Math.round(v * ratio));
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; y++) shot.rgba.copy(rgba, y * width * 4, ((top + y) * shot.width + left) * 4, ((top + y) * shot.width + left + width) * 4);
+  return { width, height, rgba };
 }
 
 // Waits until at least `frames` frames have been shown.

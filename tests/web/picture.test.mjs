@@ -19,7 +19,7 @@ async function assertEnlarged(page, shown, what) {
   assert.ok(factor >= 1, `${what}: the stage is smaller than the picture`);
   assert.deepEqual([box.width, box.height], [shown.width * factor, shown.height * factor],
                    `${what}: the canvas is not shown at the largest whole factor (${factor})`);
-  const shot = lib.decodePNG(Buffer.from(await page.screenshot({ clip: box, encoding: 'binary' })));
+  const shot = await lib.screenshot(page, box);
   assert.deepEqual([shot.width, shot.height], [box.width, box.height], `${what}: screenshot size`);
   const at = lib.firstBlockDifference(shot, 0, 0, factor, shown);
   assert.equal(at, null, `${what}: screen pixel ${JSON.stringify(at)} is not its canvas pixel`);

@@ -14,7 +14,7 @@ async function pause(page, keys = 1) {
   return lib.canvasFrame(page);
 }
 
-test('every picture pixel is a whole block of device pixels at device-pixel ratios 3, 1.25 and 2.625', async () => {
+test('every picture pixel is a whole block of device pixels at device-pixel ratios 3, 1.25 and 2.625', { skip: lib.unable('ratio') }, async () => {
   for (const [width, height, ratio] of [[390, 844, 3], [1536, 864, 1.25], [412, 915, 2.625]]) {
     const what = `${width} x ${height} at ${ratio}`;
     const page = await lib.open(env.browser, env.server.url, width, height, { ratio });
@@ -27,7 +27,7 @@ test('every picture pixel is a whole block of device pixels at device-pixel rati
     // The largest whole factor that fits the stage's device pixels.
     const stage = await page.$eval('#stage', (s) => s.getBoundingClientRect().toJSON());
     assert.equal(factor, Math.floor(Math.min(stage.width * ratio, stage.height * ratio) / 256), `${what}: factor`);
-    const shot = lib.decodePNG(Buffer.from(await page.screenshot({ encoding: 'binary' })));
+    const shot = await lib.screenshot(page);
     const left = Math.round(box.left * ratio), top = Math.round(box.top * ratio);
     for (const [value, name] of [[box.left * ratio, 'left'], [box.top * ratio, 'top'],
                                  [box.width * ratio - 256 * factor, 'width'], [box.height * ratio - 256 * factor, 'height']]) {
@@ -40,7 +40,7 @@ test('every picture pixel is a whole block of device pixels at device-pixel rati
   }
 });
 
-test('on a 390 px touch screen the buttons are 44 px and work by tap: a toggle and next part give the capture\'s frames, the readout says B, pause stops the frames', async () => {
+test('on a 390 px touch screen the buttons and the timeline\'s parts are 44 px and work by tap: a toggle and next part give the capture\'s frames, the readout says B, pause stops the frames', { skip: lib.unable('touch') }, async () => {
   const page = await lib.open(env.browser, env.server.url, 390, 844, { ratio: 3, touch: true });
   await lib.waitFrames(page, 150);
   assert.equal(await page.$eval('#hint', (h) => h.textContent), 'tap for sound');
@@ -64,8 +64,7 @@ test('on a 390 px touch screen the buttons are 44 px and work by tap: a toggle a
   assert.ok(layout.open, 'the key panel did not open');
   assert.ok(layout.scroll <= 390, `the page is ${layout.scroll} px wide`);
   for (const box of [layout.panel, layout.keyColumn]) assert.ok(box.left >= 0 && box.right <= 390, `${JSON.stringify(box)} is off the screen`);
-  // The timeline's stretches are as wide as their parts are long.
-  const small = layout.targets.filter((t) => t.height < 44 || (t.width < 44 && !t.part));
+  const small = layout.targets.filter((t) => t.height < 44 || t.width < 44);
   assert.deepEqual(small, [], 'targets smaller than 44 x 44 px');
   for (const name of ['pause (P)', 'next part (SPACE)']) assert.ok(layout.targets.some((t) => t.name === name), `no button named ${name}`);
   await page.tap('#keys summary');

@@ -8,9 +8,6 @@ import * as lib from './lib.mjs';
 // Even where the browser would let it sound at once, the page waits for a gesture.
 const env = lib.setup({ autoplay: true });
 
-// The distance between two points of a one-second loop, in seconds.
-const apart = (a, b) => Math.min(Math.abs(a - b), 1 - Math.abs(a - b));
-
 test('silent with a hint until a click, then the current loop from where it would be by now', async () => {
   const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 140);
@@ -24,12 +21,12 @@ test('silent with a hint until a click, then the current loop from where it woul
   await page.waitForFunction(() => Math.abs(zelt.soundState().due - 0.5) < 0.15, { timeout: 5000, polling: 5 });
   const point = await lib.canvasPoint(page, 128, 128);
   await page.mouse.click(point.x, point.y);
-  await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
+  await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 5000 });
   const now = await page.evaluate(() => zelt.soundState());
   assert.equal(now.context, 'running');
   assert.equal(now.loop, true);
   assert.equal(await page.$eval('#hint', (h) => h.hidden), true, 'the hint stays after the sound started');
-  assert.ok(apart(now.heard, now.due) < 0.05, `the loop is at ${now.heard} s, the picture at ${now.due} s`);
+  assert.ok(Math.abs(now.ahead) < 0.02, `the loop is at ${now.heard} s at the speaker, the picture at ${now.due} s`);
 
   const frames = await page.evaluate(() => zelt.frames);
   const dir = lib.capture(['--frames', String(frames), '--save-sounds']);

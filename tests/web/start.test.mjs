@@ -43,6 +43,10 @@ async function openAt(fragment) {
 
 const apart = (a, b) => Math.min(Math.abs(a - b), 1 - Math.abs(a - b));
 
+// Waits until run `run` of the demo in the page (a jump begins one) shows the frame it jumped to.
+const jumped = (page, run) => page.waitForFunction((n) => zelt.run === n && zelt.jump?.ms != null,
+                                                   { timeout: 30000, polling: 5 }, run);
+
 test('#D, #frame=2700 and #c start at that frame of a run from the start, with its music; a fragment that names no moment starts at the beginning', async () => {
   for (const [fragment, frame] of [['#D', 2595], ['#frame=2700', 2700], ['#c', 1663], ['#frame=0', 0], ['#D0', 0]]) {
     const dir = from(Math.max(frame, 1));
@@ -77,9 +81,9 @@ test('#D, #frame=2700 and #c start at that frame of a run from the start, with i
     // After a gesture the loop sounds where it has got to since that sample.
     const point = await lib.canvasPoint(page, 128, 128);
     await page.mouse.click(point.x, point.y);
-    await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
-    const now = await page.evaluate(() => ({ ...zelt.soundState(), samples: null, now: performance.now() }));
-    const expected = (state.sound.start / rate + (now.now - state.jump.loaded) / 1000) % 1;
+    await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 5000 });
+    const now = await page.evaluate(() => ({ ...zelt.soundState(), samples: null }));
+    const expected = (state.sound.start / rate + (now.at - state.jump.loaded) / 1000) % 1;
     assert.ok(apart(now.heard, expected) < 0.05, `${fragment}: the loop is at ${now.heard} s, due at ${expected} s`);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -107,19 +111,19 @@ test('the timeline marks the start-up and the parts; a click jumps to the frame 
   await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
   const d = parts[4];
   const x = Math.round(d.x + 0.4 * d.width);
-  await Promise.all([page.waitForNavigation(), page.mouse.click(x, d.y)]);
-  await page.waitForFunction(() => zelt.jump?.ms != null, { timeout: 30000, polling: 5 });
+  await page.mouse.click(x, d.y);
+  await jumped(page, 2);
   const shown = await lib.canvasFrame(page);
   const jump = await page.evaluate(() => ({ ...zelt.jump, hash: location.hash }));
   assert.equal(jump.hash, `#frame=${jump.frame}`);
   assert.equal(jump.frame, 2595 + Math.floor((x - d.x) / d.width * 782), 'the frame under the pointer');
   lib.assertFrame(shown, from(jump.frame), shown.frames, `after the click at frame ${jump.frame}`);
   assert.ok(shown.frames >= jump.frame && shown.frames < jump.frame + 100);
-  await page.waitForFunction(() => zelt.soundState().playing, { timeout: 5000 });
+  await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 5000 });
 
   const c = await page.$eval('#bar .part:nth-child(4) a', (l) => { const r = l.getBoundingClientRect(); return { x: r.left + 3, y: r.top + 3 }; });
-  await Promise.all([page.waitForNavigation(), page.mouse.click(c.x, c.y)]);
-  await page.waitForFunction(() => zelt.jump?.ms != null, { timeout: 30000, polling: 5 });
+  await page.mouse.click(c.x, c.y);
+  await jumped(page, 3);
   assert.deepEqual(await page.evaluate(() => [location.hash, zelt.jump.frame]), ['#C', 1663]);
   const atC = await lib.canvasFrame(page);
   lib.assertFrame(atC, from(1663), atC.frames, 'after a click on C');

@@ -1,0 +1,160 @@
+// WebKitGTK for the page's tests: WebKitWebDriver drives MiniBrowser in an X server of the
+// tests' own, one browser session per page, behind the part of puppeteer's page that the tests
+// use. What WebDriver cannot do here (device-pixel ratios, touch, media features, request
+// interception, hiding a page) the tests say where they need it. Errors thrown in the page
+// after it loaded are collected with every call into it.
+import { spawn } from 'node:child_process';
+import net from 'node:net';
+
+const miniBrowser = process.env.ZELT_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const keys = { Space: ' ', Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004' };
+
+const freePort = () => new Promise((resolve, reject) => {
+  const server = net.createServer().listen(0, '127.0.0.1', () => {
+    const { port } = server.address();
+    server.close(() => resolve(port));
+  }).on('error', reject);
+});
+
+async function started(url, timeout = 10000) {
+  for (const start = Date.now(); Date.now() - start < timeout;) {
+    try {
+      if ((await fetch(`${url}/status`)).ok) return;
+    } catch {}
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('WebKitWebDriver did not start');
+}
+
+// An X server on a display it picks itself; stopped with the browser.
+function xServer() {
+  return new Promise((resolve, reject) => {
+    const x = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+    x.on('error', reject);
+    x.stdout.once('data', (data) => resolve({ process: x, display: `:${String(data).trim()}` }));
+  });
+}
+
+export async function launch({ env }) {
+  const x = await xServer();
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env: { ...env, DISPLAY: x.display } });
+  const url = `http://127.0.0.1:${port}`;
+  await started(url);
+  const pages = new Set();
+  return {
+    async newPage() {
+      const page = await Page.open(url);
+      pages.add(page);
+      page.closed = () => pages.delete(page);
+      return page;
+    },
+    async close() {
+      for (const page of pages) await page.close().catch(() => {});
+      driver.kill();
+      x.process.kill();
+    },
+  };
+}
+
+class Page {
+  static async open(url) {
+    const session = await call(url, 'POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
+    });
+    return new Page(`${url}/session/${session.sessionId}`);
+  }
+
+  constructor(base) {
+    this.base = base;
+    this.errors = [];
+    this.foreign = [];
+    this.mouse = {
+      move: (x, y) => this.pointer([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y) }]),
+      click: (x, y) => this.pointer([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y) },
+                                     { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
+    };
+    this.keyboard = {
+      press: (name) => {
+        const value = keys[name] || (name.startsWith('Key') ? name.slice(3).toLowerCase() : name.replace(/^Digit/, ''));
+        return this.send('POST', '/actions', { actions: [{ type: 'key', id: 'keys', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }] });
+      },
+    };
+  }
+
+  send(method, path, body) { return call(this.base, method, path, body); }
+
+  pointer(actions) {
+    return this.send('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] });
+  }
+
+  async setViewport({ width, height }) {
+    await this.send('POST', '/window/rect', { width, height });
+    const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+    await this.send('POST', '/window/rect', { width: 2 * width - inner[0], height: 2 * height - inner[1] });
+  }
+
+  async goto(url) {
+    await this.send('POST', '/url', { url });
+    await this.script('window.zeltErrors = []; addEventListener("error", (e) => zeltErrors.push(String(e.message)));');
+  }
+
+  // Runs `body` in the page with `args`; its value, awaited, comes back as JSON.
+  async script(body, args = []) {
+    const { value, error, errors } = await this.send('POST', '/execute/async', {
+      script: `const done = arguments[arguments.length - 1];
+        const collected = () => (window.zeltErrors || []).splice(0);
+        Promise.resolve().then(() => { ${body} }).then((value) => done({ value, errors: collected() }),
+                                                        (e) => done({ error: String(e && e.stack || e), errors: collected() }));`,
+      args,
+    });
+    this.errors.push(...(errors || []));
+    if (error) throw new Error(error);
+    return value;
+  }
+
+  evaluate(fn, ...args) { return this.script(`return (${fn}).apply(null, arguments[0]);`, [args]); }
+
+  $eval(selector, fn, ...args) {
+    return this.script(`return (${fn})(document.querySelector(arguments[0]), ...arguments[1]);`, [selector, args]);
+  }
+
+  $$eval(selector, fn, ...args) {
+    return this.script(`return (${fn})([...document.querySelectorAll(arguments[0])], ...arguments[1]);`, [selector, args]);
+  }
+
+  async waitForFunction(fn, { timeout = 30000, polling = 50 } = {}, ...args) {
+    for (const start = Date.now(); ;) {
+      const value = await this.evaluate(fn, ...args);
+      if (value) return value;
+      if (Date.now() - start > timeout) throw new Error(`Waiting failed: ${timeout}ms exceeded`);
+      await new Promise((resolve) => setTimeout(resolve, typeof polling === 'number' ? polling : 50));
+    }
+  }
+
+  async click(selector) {
+    const at = await this.$eval(selector, (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await this.mouse.click(at.x, at.y);
+  }
+
+  focus(selector) { return this.$eval(selector, (e) => e.focus()); }
+
+  // The page's viewport as PNG bytes.
+  async screenshot() { return Buffer.from(await this.send('GET', '/screenshot'), 'base64'); }
+
+  async close() {
+    await this.send('DELETE', '');
+    this.closed?.();
+  }
+}
+
+async function call(base, method, path, body) {
+  const response = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' },
+                                               body: body === undefined ? undefined : JSON.stringify(body) });
+  const answer = await response.json();
+  if (answer.value?.error) throw new Error(`WebDriver ${path}: ${answer.value.error}: ${answer.value.message}`);
+  return answer.value;
+}
