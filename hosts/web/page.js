@@ -257,7 +257,7 @@ window.zelt = (() => {
   // context reports (its output latency taken into account), with the sample due then; the
   // frames shown check that it stays so and start it again where it drifted.
   const sound = { context: null, gain: null, source: null, buffer: null, loop: false, start: 0, since: 0, offset: 0,
-                  startTime: 0, resume: false, checked: 0 };
+                  startTime: 0, resume: false, checked: 0, retry: 0 };
   const host = { tick: 0, clock: 0 };  // the host's last tick, and the page's clock then
   const lead = 0.03;      // seconds from the start of a source to its first sample at the context
   const drift = 0.01;     // seconds the loop may stray from the picture before it is started again
@@ -280,16 +280,22 @@ window.zelt = (() => {
     while (steps[0][0] < now - 3000) steps.shift();
   }
 
+  // The context's output timestamp while its output runs (a stream starting up after a resume
+  // reports none, or an old one); null where the engine has none.
+  function outputStamp() {
+    const stamp = sound.context.getOutputTimestamp?.();
+    if (!stamp) return null;
+    return stamp.contextTime > 0 && performance.now() - stamp.performanceTime < 200 ? stamp : undefined;
+  }
+
   // When the context's sample at time `time` is heard, in performance time: from the context's
-  // own output timestamp, or where an engine reports none (or one that is not in the past),
-  // from its clock and latencies.
+  // own output timestamp, or where an engine reports none (or one not in the past), from its
+  // clock and latencies.
   function heardAt(time) {
     const context = sound.context;
     const now = performance.now();
-    const stamp = context.getOutputTimestamp?.();
-    if (stamp && stamp.contextTime > 0 && stamp.performanceTime <= now && stamp.performanceTime > now - 1000) {
-      return stamp.performanceTime + (time - stamp.contextTime) * 1000;
-    }
+    const stamp = outputStamp();
+    if (stamp && stamp.performanceTime <= now) return stamp.performanceTime + (time - stamp.contextTime) * 1000;
     readClock();
     const current = (now + Math.max(...steps.map((s) => s[1]))) / 1000;
     return now + (time - current + (context.outputLatency || 0) + (context.baseLatency || 0)) * 1000;
@@ -306,7 +312,13 @@ window.zelt = (() => {
       sound.source.stop();
       sound.source = null;
     }
+    clearTimeout(sound.retry);
     if (!sound.context || sound.context.state !== 'running' || !sound.buffer || page.finished) return;
+    // Until the output runs nobody can tell when a sample will be heard.
+    if (outputStamp() === undefined) {
+      sound.retry = setTimeout(startSource, 20);
+      return;
+    }
     const at = sound.context.currentTime + lead;
     const due = into(dueAt(heardAt(at)));
     if (due >= sound.buffer.duration) return;
@@ -326,8 +338,8 @@ window.zelt = (() => {
 
   // The moment the context last reported at the speaker: its context time and performance time.
   function speaker() {
-    const stamp = sound.context.getOutputTimestamp?.();
-    const time = stamp?.contextTime > 0 ? stamp.contextTime : sound.context.currentTime;
+    const stamp = outputStamp();
+    const time = stamp ? stamp.contextTime : sound.context.currentTime;
     return { time, at: heardAt(time) };
   }
 
