@@ -3,7 +3,7 @@
 # ZELT4027.exe (windows preset), fuzzes the two readers for a bounded time, then
 # builds and tests the linux preset, the capture tool cross-built for aarch64 and s390x
 # (under qemu-user), the release (built twice and compared), the web page (web preset, in
-# headless Chromium) and the linux-asan preset.
+# Chromium, Firefox ESR and WebKitGTK, each with a PulseAudio null sink) and the linux-asan preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -60,15 +60,17 @@ done
 # A release, made twice in fresh clones at different paths, gives the same bytes.
 bash tools/release-check.sh
 
-# The web page in headless Chromium and the capture tool for Node, against the native
-# capture tool's frames and sounds and the golden table; one browser at a time keeps the
-# frame-rate test fair.
+# The web page in each engine and the capture tool for Node, against the native capture
+# tool's frames and sounds and the golden table; one browser at a time keeps the frame-rate
+# test fair.
 cmake --preset web -DZELT_WERROR=ON >/dev/null
 cmake --build --preset web -j "$jobs"
 ZELT_CAPTURE="$PWD/build/web/zelt4027-capture" ZELT_E2E="$PWD/tests/e2e" ZELT_WORK="$PWD/build/web/golden" \
   bash tests/e2e/golden_test.sh
-(cd tests/web && ZELT_CAPTURE="$PWD/../../build/linux/zelt4027-capture" \
-  timeout 900 node --test --test-concurrency=1 --test-timeout=300000)
+for engine in chromium firefox webkit; do
+  (cd tests/web && ZELT_BROWSER=$engine ZELT_CAPTURE="$PWD/../../build/linux/zelt4027-capture" \
+    timeout 900 node --test --test-concurrency=1 --test-timeout=300000)
+done
 
 cmake --preset linux-asan -DZELT_WERROR=ON >/dev/null
 cmake --build --preset linux-asan -j "$jobs"
