@@ -72,7 +72,9 @@ test('opened from a file the page says to use a web server; a long fragment\'s m
   await lib.waitFrames(page, 1);
   const long = await shown(page);
   assert.match(long.message, /names no frame or part/);
-  assert.ok(long.right <= 390 && long.overflow === 0, `the message reaches ${long.right} px, its text ${long.overflow} px beyond`);
-  assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 390);
+  // MiniBrowser's window is not as narrow as asked: its own width counts.
+  const width = await page.evaluate(() => innerWidth);
+  assert.ok(long.right <= width && long.overflow === 0, `the message reaches ${long.right} px, its text ${long.overflow} px beyond`);
+  assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), width);
   await page.close();
 });

@@ -17,7 +17,7 @@ test('a frame every 19 ms in the first part, SPACE skips to the second as in the
   // The capture tool's rate: the demo sleeps 19 ms after each frame, which its clock says took no time.
   assert.ok(Math.abs(rate - 1000 / 19) < 0.5, `${rate.toFixed(2)} frames per second`);
 
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   await lib.waitKeysTaken(page, 1);
   const skip = await page.evaluate(() => zelt.keyLog[0]);
   assert.equal(skip.code, 32);

@@ -31,7 +31,8 @@ test('every picture pixel is a whole block of device pixels at device-pixel rati
     const left = Math.round(box.left * ratio), top = Math.round(box.top * ratio);
     for (const [value, name] of [[box.left * ratio, 'left'], [box.top * ratio, 'top'],
                                  [box.width * ratio - 256 * factor, 'width'], [box.height * ratio - 256 * factor, 'height']]) {
-      assert.ok(Math.abs(value - Math.round(value)) < 0.001, `${what}: the canvas's ${name} is ${value} device pixels`);
+      // Firefox keeps lengths in sixtieths of a CSS pixel; its paint snaps them (the screenshot below tells).
+      assert.ok(Math.abs(value - Math.round(value)) < (lib.engine === 'firefox' ? 0.03 : 0.001), `${what}: the canvas's ${name} is ${value} device pixels`);
     }
     const at = lib.firstBlockDifference(shot, left, top, factor, shown);
     assert.equal(at, null, `${what}: device pixel ${JSON.stringify(at)} of the canvas is not its picture pixel`);
@@ -101,7 +102,7 @@ test('a focused control takes SPACE and Enter, other keys still reach the demo; 
   const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 140);
   await page.focus('#keys summary');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.equal(await page.$eval('#keys', (d) => d.open), true, 'SPACE did not open the focused key panel');
   await page.focus('[aria-label="pause (P)"]');
   await page.keyboard.press('Enter');

@@ -57,7 +57,7 @@ test('#D, #frame=2700 and #c start at that frame of a run from the start, with i
       assert.equal(first.frames, 1, `${fragment}: not from the start`);
       lib.assertFrame(first, dir, 1, fragment);
       assert.match(await page.$eval('#message-text', (m) => m.textContent), /names no frame or part/);
-      assert.equal(await page.evaluate(() => zelt.jump), undefined);
+      assert.equal(await page.evaluate(() => zelt.jump === undefined), true, `${fragment}: a jump`);
       await page.close();
       continue;
     }

@@ -43,7 +43,10 @@ export async function launch({ env }) {
   await started(url);
   const pages = new Set();
   return {
+    pid: driver.pid,
+    // One session at a time: a page still open (a test that failed) is closed first.
     async newPage() {
+      for (const open of pages) await open.close().catch(() => {});
       const page = await Page.open(url);
       pages.add(page);
       page.closed = () => pages.delete(page);
