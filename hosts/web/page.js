@@ -280,12 +280,26 @@ window.zelt = (() => {
     while (steps[0][0] < now - 3000) steps.shift();
   }
 
-  // The context's output timestamp while its output runs (a stream starting up after a resume
-  // reports none, or an old one); null where the engine has none.
+  // The context's output timestamp while its output runs steadily (a stream starting up after a
+  // resume reports none, an old one, or a first few that disagree with the next); null where
+  // the engine has none.
+  let lastStamp = null;
   function outputStamp() {
     const stamp = sound.context.getOutputTimestamp?.();
     if (!stamp) return null;
-    return stamp.contextTime > 0 && performance.now() - stamp.performanceTime < 200 ? stamp : undefined;
+    if (!(stamp.contextTime > 0) || performance.now() - stamp.performanceTime >= 200) {
+      lastStamp = null;
+      return undefined;
+    }
+    const seen = lastStamp;
+    if (!seen || stamp.contextTime !== seen.contextTime) lastStamp = { contextTime: stamp.contextTime, performanceTime: stamp.performanceTime, steady: false };
+    if (seen && stamp.contextTime !== seen.contextTime) {
+      const moved = (stamp.performanceTime - seen.performanceTime) - (stamp.contextTime - seen.contextTime) * 1000;
+      lastStamp.steady = Math.abs(moved) < 2 || (seen.steady && Math.abs(moved) < 10);
+    } else if (seen) {
+      lastStamp.steady = seen.steady;
+    }
+    return lastStamp.steady ? stamp : undefined;
   }
 
   // When the context's sample at time `time` is heard, in performance time: from the context's
@@ -398,7 +412,7 @@ window.zelt = (() => {
   function setLevel() {
     localStorage.setItem('zelt.volume', volume.value);
     localStorage.setItem('zelt.muted', mute.getAttribute('aria-pressed'));
-    if (sound.gain) sound.gain.gain.setValueAtTime(level(), sound.context.currentTime);
+    if (sound.gain) sound.gain.gain.value = level();
   }
   volume.addEventListener('input', setLevel);
   mute.addEventListener('click', () => {

@@ -115,8 +115,9 @@ export async function launch({ autoplay = false, pulse, reducedMotion = false } 
                   '--disable-component-update', '--disable-sync',
                   `--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    // Headless Chromium is muted unless told otherwise: the sound server is to hear it.
     browser = await puppeteer.launch({ executablePath: onPath('ZELT_CHROMIUM', ['chromium', 'chromium-browser']),
-                                       headless: true, userDataDir: profile, args, env });
+                                       headless: true, userDataDir: profile, args, env, ignoreDefaultArgs: ['--mute-audio'] });
   }
   const close = browser.close.bind(browser);
   browser.close = async () => {

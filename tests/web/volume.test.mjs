@@ -10,7 +10,7 @@ const env = lib.setup();
 // The loudest of the samples the sound server's null sink plays over `ms` milliseconds.
 function loudest(ms = 400) {
   return new Promise((resolve, reject) => {
-    const rec = spawn('parec', ['--device=zelt.monitor', '--raw', '--format=s16le', '--channels=1', '--rate=44100'],
+    const rec = spawn('parec', ['--device=zelt.monitor', '--raw', '--format=s16le', '--channels=1', '--rate=44100', '--latency-msec=20'],
                       { env: { ...process.env, PULSE_SERVER: env.pulse.address }, stdio: ['ignore', 'pipe', 'ignore'] });
     const chunks = [];
     rec.stdout.on('data', (c) => chunks.push(c));
