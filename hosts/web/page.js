@@ -109,7 +109,8 @@ window.zelt = (() => {
 
   // A zoom changes the ratio and the stage's size in CSS pixels; a move to a screen of another
   // scale only the ratio, which no resize tells: a query for the ratio in force says when it
-  // changes, and the frames shown look too, for engines that do not tell.
+  // changes, and the frames shown (or, while none are, a look four times a second) check it
+  // too, for engines that do not tell.
   new ResizeObserver(fit).observe(stage);
   window.addEventListener('resize', fit);
   let ratio = 0, ratioQuery = null;
@@ -120,6 +121,7 @@ window.zelt = (() => {
     ratioQuery.addEventListener('change', followRatio);
     fit();
   }
+  setInterval(() => { if (window.devicePixelRatio !== ratio) followRatio(); }, 250);
 
   // A frame of the demo; without pixels, one the back end draws unseen as its clock catches up.
   function present(rgba, width, height, tick) {

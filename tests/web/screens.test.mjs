@@ -70,10 +70,10 @@ test('on a 390 px touch screen the buttons and the timeline\'s parts are 44 px a
   for (const name of ['pause (P)', 'next part (SPACE)']) assert.ok(layout.targets.some((t) => t.name === name), `no button named ${name}`);
   await page.tap('#keys summary');
 
-  await page.tap('[aria-label="glare (G)"]');
+  await page.tap('[aria-label="glare G"]');
   await lib.waitKeysTaken(page, 1);
   await lib.waitFrames(page, (await page.evaluate(() => zelt.frames)) + 2);
-  assert.equal(await page.$eval('[aria-label="glare (G)"]', (b) => b.getAttribute('aria-pressed')), 'true');
+  assert.equal(await page.$eval('[aria-label="glare G"]', (b) => b.getAttribute('aria-pressed')), 'true');
   await page.tap('[aria-label="next part (SPACE)"]');
   await lib.waitKeysTaken(page, 2);
   const [glare, skip] = await page.evaluate(() => zelt.keyLog);

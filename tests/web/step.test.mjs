@@ -57,7 +57,7 @@ test('while a jump runs the layout stays and no click, tap or key reaches the de
   const before = await boxes();
   assert.ok(before.length > 10, 'no timeline or buttons while jumping');
   // Two clicks 20 ms apart on the scroller's button, a key, then a click on part B's stretch.
-  const scroller = await page.$eval('[aria-label="scroller (1)"]', (b) => { const r = b.getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; });
+  const scroller = await page.$eval('[aria-label="scroller 1"]', (b) => { const r = b.getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; });
   await page.mouse.click(scroller.x, scroller.y);
   await lib.sleep(20);
   await page.mouse.click(scroller.x, scroller.y);
@@ -69,7 +69,7 @@ test('while a jump runs the layout stays and no click, tap or key reaches the de
   await page.waitForFunction(() => zelt.run === 2 && zelt.jump?.ms != null, { timeout: 30000, polling: 5 });
   await lib.waitFrames(page, (await framesNow(page)) + 10);
   const state = await page.evaluate(() => ({ keys: zelt.keyLog, frame: zelt.jump.frame,
-                                             scroller: document.querySelector('[aria-label="scroller (1)"]').getAttribute('aria-pressed') }));
+                                             scroller: document.querySelector('[aria-label="scroller 1"]').getAttribute('aria-pressed') }));
   assert.deepEqual(state.keys, [], 'keys the demo took during the jumps');
   assert.equal(state.scroller, 'true', 'the scroller went off');
   assert.ok(state.frame > 881 && state.frame < 1663, `the timeline's click jumped to frame ${state.frame}`);

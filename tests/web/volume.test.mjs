@@ -58,7 +58,7 @@ test('volume and mute act at once on the output only, by keyboard and pointer, a
   assert.deepEqual([now.mute, now.gain], ['true', 0]);
   await lib.sleep(100);
   assert.equal(await loudest(), 0, 'sound while muted');
-  const state = await page.evaluate(() => ({ keys: zelt.keyLog.length, muted: document.querySelector('[aria-label="keep music (O)"]').getAttribute('aria-pressed'),
+  const state = await page.evaluate(() => ({ keys: zelt.keyLog.length, muted: document.querySelector('[aria-label="keep music O"]').getAttribute('aria-pressed'),
                                              playing: zelt.soundState().playing }));
   assert.deepEqual(state, { keys: 0, muted: 'false', playing: true });
 
