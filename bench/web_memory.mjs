@@ -2,6 +2,7 @@
 // (all of them, summed, and the largest alone: the page's content process), once a minute,
 // for the demo's page and for a page that only draws a 256 x 256 picture 50 times a second
 // with no demo. Growth with both is the browser's own; growth with the demo alone is the page's.
+// Each minute also says how far the music heard is from the picture.
 //   cd tests/web && npm ci && cd ../.. && cmake --build --preset web
 //   ZELT_BROWSER=firefox node bench/web_memory.mjs [MINUTES]   (default 20)
 import { execFileSync } from 'node:child_process';
@@ -50,9 +51,10 @@ async function measure(what, url) {
   for (let minute = 0; minute <= minutes; minute++) {
     if (minute) await lib.sleep(60000);
     const { total, largest } = tree(rootOf(browser));
-    const frames = await page.evaluate(() => window.zelt?.frames ?? null);
+    const { frames, ahead } = await page.evaluate(() => ({ frames: window.zelt?.frames ?? null, ahead: window.zelt?.soundState().ahead ?? null }));
     rows.push({ minute, total, largest, frames });
-    console.log(`${lib.engine} ${what} minute ${minute}: ${Math.round(total / 1024)} MB in all, ${Math.round(largest / 1024)} MB the largest process${frames === null ? '' : `, frame ${frames}`}`);
+    console.log(`${lib.engine} ${what} minute ${minute}: ${Math.round(total / 1024)} MB in all, ${Math.round(largest / 1024)} MB the largest process` +
+                (frames === null ? '' : `, frame ${frames}, music ${ahead === null ? '-' : Math.round(ahead * 1000)} ms ahead`));
   }
   await browser.close();
   await pulse.stop();

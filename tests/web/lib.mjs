@@ -28,17 +28,17 @@ if (!['chromium', 'firefox', 'webkit'].includes(engine)) throw new Error(`ZELT_B
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json' };
 
-// Serves the site folder on a free port of 127.0.0.1; also records every request, so a test
-// can tell that the page asked for nothing else. `answer(request, response)`, where given,
-// may answer a request itself (true: it did).
-export async function serve({ answer } = {}) {
+// Serves the site folder (or `root`) on a free port of 127.0.0.1 (or `port`); also records
+// every request, so a test can tell that the page asked for nothing else.
+// `answer(request, response)`, where given, may answer a request itself (true: it did).
+export async function serve({ answer, root = site, port = 0 } = {}) {
   const requests = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     requests.push(url.pathname);
     if (answer?.(request, response)) return;
-    const file = path.join(site, url.pathname === '/' ? 'index.html' : path.normalize(url.pathname));
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(root, url.pathname === '/' ? 'index.html' : path.normalize(url.pathname));
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
@@ -51,7 +51,7 @@ export async function serve({ answer } = {}) {
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   const url = `http://127.0.0.1:${server.address().port}/`;
   // close: no more connections; cut: the open ones are dropped too (the network is gone).
   return { url, requests, close: () => server.close(), cut: () => { server.close(); sockets.forEach((s) => s.destroy()); } };

@@ -97,9 +97,11 @@ class Page {
     await this.send('POST', '/window/rect', { width: 2 * width - inner[0], height: 2 * height - inner[1] });
   }
 
+  watchErrors() { return this.script('window.zeltErrors = []; addEventListener("error", (e) => zeltErrors.push(String(e.message)));'); }
+
   async goto(url) {
     await this.send('POST', '/url', { url });
-    await this.script('window.zeltErrors = []; addEventListener("error", (e) => zeltErrors.push(String(e.message)));');
+    await this.watchErrors();
   }
 
   // Runs `body` in the page with `args`; its value, awaited, comes back as JSON.
@@ -141,6 +143,11 @@ class Page {
       return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
     });
     await this.mouse.click(at.x, at.y);
+  }
+
+  async reload() {
+    await this.send('POST', '/refresh', {});
+    await this.watchErrors();
   }
 
   focus(selector) { return this.$eval(selector, (e) => e.focus()); }
