@@ -284,11 +284,11 @@ window.zelt = (() => {
 
   // The context's output timestamp while its output runs steadily (a stream starting up after a
   // resume reports none, an old one, or a first few that disagree with the next); null where
-  // the engine has none.
+  // the engine has none, or one that is not in the past (WebKitGTK adds the context's time).
   let lastStamp = null;
   function outputStamp() {
     const stamp = sound.context.getOutputTimestamp?.();
-    if (!stamp) return null;
+    if (!stamp || stamp.performanceTime > performance.now()) return null;
     if (!(stamp.contextTime > 0) || performance.now() - stamp.performanceTime >= 200) {
       lastStamp = null;
       return undefined;
@@ -305,13 +305,12 @@ window.zelt = (() => {
   }
 
   // When the context's sample at time `time` is heard, in performance time: from the context's
-  // own output timestamp, or where an engine reports none (or one not in the past), from its
-  // clock and latencies.
+  // own output timestamp, or where it has none to give, from its clock and latencies.
   function heardAt(time) {
     const context = sound.context;
     const now = performance.now();
     const stamp = outputStamp();
-    if (stamp && stamp.performanceTime <= now) return stamp.performanceTime + (time - stamp.contextTime) * 1000;
+    if (stamp) return stamp.performanceTime + (time - stamp.contextTime) * 1000;
     readClock();
     const current = (now + Math.max(...steps.map((s) => s[1]))) / 1000;
     return now + (time - current + (context.outputLatency || 0) + (context.baseLatency || 0)) * 1000;

@@ -33,13 +33,13 @@ const controls = (page) => page.evaluate(() => ({
 }));
 
 test('volume and mute act at once on the output only, by keyboard and pointer, and are remembered', async () => {
-  const context = lib.engine === 'webkit' ? null : await env.browser.createBrowserContext();
-  const page = await lib.open(env.browser, env.server.url, 1100, 900, context ? { context } : {});
+  const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 120);
   const point = await lib.canvasPoint(page, 128, 128);
   await page.mouse.click(point.x, point.y);
   await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 10000 });
   assert.deepEqual(await controls(page), { volume: 100, mute: 'false', gain: 1 });
+  await lib.sleep(500);
   const full = await loudest();
   assert.ok(full > 1000, `the sound server plays ${full} at most at full volume`);
 
@@ -62,14 +62,12 @@ test('volume and mute act at once on the output only, by keyboard and pointer, a
                                              playing: zelt.soundState().playing }));
   assert.deepEqual(state, { keys: 0, muted: 'false', playing: true });
 
-  // Remembered: a new page of the same browser begins as this one left off.
+  // Remembered: the page loaded again begins as it left off.
   const volume = now.volume;
+  await page.reload();
+  await lib.waitFrames(page, 10);
+  const kept = await controls(page);
+  assert.deepEqual([kept.volume, kept.mute], [volume, 'true']);
+  assert.deepEqual(page.errors, []);
   await page.close();
-  const again = await lib.open(env.browser, env.server.url, 1100, 900, context ? { context } : {});
-  await lib.waitFrames(again, 10);
-  const kept = await controls(again);
-  assert.deepEqual([kept.volume, kept.mute], lib.engine === 'webkit' ? [kept.volume, kept.mute] : [volume, 'true']);
-  assert.deepEqual(again.errors, []);
-  await again.close();
-  await context?.close();
 });

@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import net from 'node:net';
 
 const miniBrowser = process.env.ZELT_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const keys = { Space: ' ', Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004' };
+const keys = { Space: ' ', Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', ArrowLeft: '\uE012', ArrowRight: '\uE014' };
 
 const freePort = () => new Promise((resolve, reject) => {
   const server = net.createServer().listen(0, '127.0.0.1', () => {
