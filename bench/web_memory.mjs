@@ -1,7 +1,8 @@
 // The page's memory over a long run, in one engine: the browser's processes' resident memory
 // (all of them, summed, and the largest alone: the page's content process), once a minute,
-// for the demo's page and for a page that only draws a 256 x 256 picture 50 times a second
-// with no demo. Growth with both is the browser's own; growth with the demo alone is the page's.
+// for the demo's page with its sound on, the same without sound, and a page that only draws
+// a 256 x 256 picture 50 times a second with no demo. Growth with all is the browser's own;
+// growth with the demo alone is the page's, and where the sound is on alone, the sound's.
 // Each minute also says how far the music heard is from the picture.
 //   cd tests/web && npm ci && cd ../.. && cmake --build --preset web
 //   ZELT_BROWSER=firefox node bench/web_memory.mjs [MINUTES]   (default 20)
@@ -42,7 +43,7 @@ async function measure(what, url) {
   const pulse = await lib.soundServer();
   const browser = await lib.launch({ pulse: pulse.address, autoplay: true });
   const page = await lib.open(browser, url);
-  if (what === 'demo') {
+  if (what === 'demo with sound') {
     await lib.waitFrames(page, 1);
     const point = await lib.canvasPoint(page, 128, 128);
     await page.mouse.click(point.x, point.y);
@@ -63,7 +64,8 @@ async function measure(what, url) {
 }
 
 const server = await lib.serve();
-const results = await Promise.all([measure('demo', server.url), measure('still', `file://${still}`)]);
+const results = await Promise.all([measure('demo with sound', server.url), measure('demo without sound', server.url),
+                                   measure('still', `file://${still}`)]);
 server.close();
 for (const { what, growth } of results) console.log(`${lib.engine} ${what}: ${growth.toFixed(2)} MB a minute (the largest process, from minute 1)`);
 process.exit(0);

@@ -7,8 +7,9 @@ import * as lib from './lib.mjs';
 
 const env = lib.setup();
 
-// The loudest of the samples the sound server's null sink plays over `ms` milliseconds.
-function loudest(ms = 400) {
+// The loudest of the samples the sound server's null sink plays over `ms` milliseconds (by
+// default a little more than the one-second loop, so the same loop gives the same answer).
+function loudest(ms = 1100) {
   return new Promise((resolve, reject) => {
     const rec = spawn('parec', ['--device=zelt.monitor', '--raw', '--format=s16le', '--channels=1', '--rate=44100', '--latency-msec=20'],
                       { env: { ...process.env, PULSE_SERVER: env.pulse.address }, stdio: ['ignore', 'pipe', 'ignore'] });
@@ -49,14 +50,25 @@ test('volume and mute act at once on the output only, by keyboard and pointer, a
   await page.keyboard.press('ArrowLeft');
   let now = await controls(page);
   assert.ok(now.volume < 100 && Math.abs(now.gain - now.volume / 100) < 1e-6, `volume ${now.volume}, gain ${now.gain}`);
+  // What the server plays now was handed to it a little earlier.
+  await lib.sleep(500);
   const soft = await loudest();
   assert.ok(soft < full, `${soft} at volume ${now.volume}, ${full} at 100`);
+
+  // A quarter by pointer, on the slider.
+  const slider = await page.$eval('#volume', (v) => { const r = v.getBoundingClientRect(); return { x: r.left + r.width / 4, y: r.top + r.height / 2 }; });
+  await page.mouse.click(slider.x, slider.y);
+  now = await controls(page);
+  assert.ok(now.volume > 10 && now.volume < 40 && Math.abs(now.gain - now.volume / 100) < 1e-6, `volume ${now.volume}, gain ${now.gain}`);
+  await lib.sleep(500);
+  const quarter = await loudest();
+  assert.ok(Math.abs(quarter / full - now.volume / 100) < 0.05, `${quarter} at volume ${now.volume}, ${full} at 100`);
 
   // Mute by pointer: silence at once, the demo's sound and switches untouched.
   await page.click('#mute');
   now = await controls(page);
   assert.deepEqual([now.mute, now.gain], ['true', 0]);
-  await lib.sleep(100);
+  await lib.sleep(500);
   assert.equal(await loudest(), 0, 'sound while muted');
   const state = await page.evaluate(() => ({ keys: zelt.keyLog.length, muted: document.querySelector('[aria-label="keep music O"]').getAttribute('aria-pressed'),
                                              playing: zelt.soundState().playing }));
