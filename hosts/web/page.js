@@ -277,31 +277,31 @@ window.zelt = (() => {
   // upper edge of the last seconds' readings is its time.
   function readClock() {
     if (sound.context?.state !== 'running') return;
+    outputClock();
     const now = performance.now();
     steps.push([now, sound.context.currentTime * 1000 - now]);
     while (steps[0][0] < now - 3000) steps.shift();
   }
 
-  // The context's output timestamp while its output runs steadily (a stream starting up after a
-  // resume reports none, an old one, or a first few that disagree with the next); null where
-  // the engine has none, or one that is not in the past (WebKitGTK adds the context's time).
-  let lastStamp = null;
-  function outputStamp() {
+  // The context's output clock against the page's: each output timestamp gives the performance
+  // time of context time 0 (its offset). A stream starting up reports none, an old one, or a
+  // first few off the mark, and engines quantize them: the clock is known once the last three
+  // agree within 20 ms, and is the middle of the last nine then (read at every frame). Undefined until then; null
+  // where the engine has none, or one not in the past (WebKitGTK adds the context's time).
+  const offsets = [];
+  let lastContextTime = 0;
+  function outputClock() {
     const stamp = sound.context.getOutputTimestamp?.();
-    if (!stamp || stamp.performanceTime > performance.now()) return null;
-    if (!(stamp.contextTime > 0) || performance.now() - stamp.performanceTime >= 200) {
-      lastStamp = null;
-      return undefined;
+    const now = performance.now();
+    if (!stamp || stamp.performanceTime > now) return null;
+    if (stamp.contextTime > 0 && stamp.contextTime !== lastContextTime && now - stamp.performanceTime < 200) {
+      lastContextTime = stamp.contextTime;
+      offsets.push(stamp.performanceTime - stamp.contextTime * 1000);
+      if (offsets.length > 9) offsets.shift();
     }
-    const seen = lastStamp;
-    if (!seen || stamp.contextTime !== seen.contextTime) lastStamp = { contextTime: stamp.contextTime, performanceTime: stamp.performanceTime, steady: false };
-    if (seen && stamp.contextTime !== seen.contextTime) {
-      const moved = (stamp.performanceTime - seen.performanceTime) - (stamp.contextTime - seen.contextTime) * 1000;
-      lastStamp.steady = Math.abs(moved) < 2 || (seen.steady && Math.abs(moved) < 10);
-    } else if (seen) {
-      lastStamp.steady = seen.steady;
-    }
-    return lastStamp.steady ? stamp : undefined;
+    const last = offsets.slice(-3);
+    if (last.length < 3 || Math.max(...last) - Math.min(...last) > 20) return undefined;
+    return [...offsets].sort((x, y) => x - y)[offsets.length >> 1];
   }
 
   // When the context's sample at time `time` is heard, in performance time: from the context's
@@ -309,8 +309,8 @@ window.zelt = (() => {
   function heardAt(time) {
     const context = sound.context;
     const now = performance.now();
-    const stamp = outputStamp();
-    if (stamp) return stamp.performanceTime + (time - stamp.contextTime) * 1000;
+    const offset = outputClock();
+    if (offset) return offset + time * 1000;
     readClock();
     const current = (now + Math.max(...steps.map((s) => s[1]))) / 1000;
     return now + (time - current + (context.outputLatency || 0) + (context.baseLatency || 0)) * 1000;
@@ -330,7 +330,7 @@ window.zelt = (() => {
     clearTimeout(sound.retry);
     if (!sound.context || sound.context.state !== 'running' || !sound.buffer || page.finished) return;
     // Until the output runs nobody can tell when a sample will be heard.
-    if (outputStamp() === undefined) {
+    if (outputClock() === undefined) {
       sound.retry = setTimeout(startSource, 20);
       return;
     }
@@ -348,13 +348,13 @@ window.zelt = (() => {
     source.onended = () => { if (sound.source === source) sound.source = null; };
     sound.source = source;
     // The first look soon after the start: an engine's first output timestamps may be off.
-    sound.checked = performance.now() - 750;
+    sound.checked = performance.now() - 900;
   }
 
   // The moment the context last reported at the speaker: its context time and performance time.
   function speaker() {
-    const stamp = outputStamp();
-    const time = stamp ? stamp.contextTime : sound.context.currentTime;
+    const stamp = sound.context.getOutputTimestamp?.();
+    const time = outputClock() && stamp.contextTime > 0 ? stamp.contextTime : sound.context.currentTime;
     return { time, at: heardAt(time) };
   }
 
@@ -430,6 +430,7 @@ window.zelt = (() => {
       sound.context.onstatechange = () => {
         const on = sound.context.state === 'running';
         steps.length = 0;
+        offsets.length = 0;
         hint.hidden = on || sound.resume || page.finished || page.failure;
         if (on) sessionStorage.setItem('zelt.sound', 'on');
         startSource();
