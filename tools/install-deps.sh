@@ -17,8 +17,10 @@ test_only=(
   xvfb xdotool x11-apps imagemagick libx11-dev openbox sox                      # windows, pictures, sound
   dpkg-dev file lintian desktop-file-utils man-db xz-utils git                  # packages and release
 )
-# The page's tests in the browsers (with the npm packages locked in tests/web).
-browser_tests=(chromium nodejs)
+# The page's tests in the browsers (with the npm packages locked in tests/web): Chromium,
+# Firefox ESR, WebKitGTK's WebDriver and MiniBrowser (under Xvfb, above), each playing through
+# a PulseAudio server with a null sink that the tests start (parec listens to it).
+browser_tests=(chromium nodejs firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils)
 
 [ $# -gt 0 ] || set -- test
 packages=()
