@@ -15,6 +15,7 @@ import path from 'node:path';
 import { after, before } from 'node:test';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { own } from './children.mjs';
 import * as webdriver from './webdriver.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
@@ -74,10 +75,10 @@ export async function soundServer() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-pulse-'));
   const socket = path.join(home, 'native');
   const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: home, PULSE_RUNTIME_PATH: home, XDG_CONFIG_HOME: home };
-  const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
+  const server = own(spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
                                       '--load=module-null-sink sink_name=zelt',
                                       `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`],
-                       { env, stdio: 'ignore' });
+                       { env, stdio: 'ignore' }));
   const stopped = new Promise((resolve) => server.on('exit', resolve));
   for (const start = Date.now(); !fs.existsSync(socket); await sleep(20)) {
     if (Date.now() - start > 10000 || server.exitCode !== null) throw new Error('the sound server did not start');

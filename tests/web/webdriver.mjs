@@ -5,6 +5,7 @@
 // after it loaded are collected with every call into it.
 import { spawn } from 'node:child_process';
 import net from 'node:net';
+import { own } from './children.mjs';
 
 const miniBrowser = process.env.ZELT_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const keys = { Space: ' ', Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', ArrowLeft: '\uE012', ArrowRight: '\uE014' };
@@ -29,7 +30,7 @@ async function started(url, timeout = 10000) {
 // An X server on a display it picks itself; stopped with the browser.
 function xServer() {
   return new Promise((resolve, reject) => {
-    const x = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+    const x = own(spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] }));
     x.on('error', reject);
     x.stdout.once('data', (data) => resolve({ process: x, display: `:${String(data).trim()}` }));
   });
@@ -38,7 +39,7 @@ function xServer() {
 export async function launch({ env }) {
   const x = await xServer();
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env: { ...env, DISPLAY: x.display } });
+  const driver = own(spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env: { ...env, DISPLAY: x.display } }));
   const url = `http://127.0.0.1:${port}`;
   await started(url);
   const pages = new Set();
