@@ -41,8 +41,8 @@ dist=$first/dist
 [ "$(cd "$dist" && ls | LC_ALL=C sort)" = "$( (echo SHA256SUMS && cut -c67- "$dist/SHA256SUMS") | LC_ALL=C sort)" ] ||
   fail "dist/ holds $(ls "$dist"), SHA256SUMS covers $(cut -c67- "$dist/SHA256SUMS")"
 
-# The web zip is the site folder, with a read-me that names a server its reader has, and the
-# licence; the source tarball is HEAD with its list of files and its commit time, and a
+# The web zip is the site folder, with a read-me that names a server its reader has, the
+# licence, and the manifest, service worker and icons; the source tarball is HEAD with its list of files and its commit time, and a
 # release made from it is the same.
 mkdir "$base/web" "$base/second release"
 web="$base/web/zelt4027-$version-web"
@@ -50,6 +50,9 @@ web="$base/web/zelt4027-$version-web"
 diff -r "$first/build/dist/web/site" "$web" >/dev/null || fail "the web zip is not the site"
 grep -q 'python3 -m http.server' "$web/README.txt" && cmp -s "$web/LICENSE.txt" "$repo/LICENSE" ||
   fail "the web zip has no read-me on serving it or no licence"
+for file in manifest.webmanifest sw.js icon-128.png icon-256.png; do
+  [ -s "$web/$file" ] || fail "the web zip has no $file (the page offline and on a home screen)"
+done
 (umask 0027 && tar -xzf "$dist/zelt4027-$version-source.tar.gz" -C "$base/second release")
 second="$base/second release/zelt4027-$version"
 mkdir "$base/head"
