@@ -56,7 +56,7 @@ test('with reduced motion the page waits on the title with a note and a play but
   const note = await page.$eval('#message', (m) => ({ hidden: m.hidden, text: m.innerText }));
   assert.ok(!note.hidden && /flashes/.test(note.text), `no note: ${note.text}`);
   await page.click('#play');
-  await lib.waitFrames(page, 98, 5000);
+  await lib.waitFrames(page, 98, 15000);  // the start-up takes about four seconds of the timeline
   await page.waitForFunction(() => zelt.soundState().context === 'running', { timeout: 5000 });
   assert.equal(await page.$eval('#message', (m) => m.hidden), true);
   assert.deepEqual(page.errors, []);
