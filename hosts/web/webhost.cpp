@@ -127,8 +127,9 @@ void pump() {
 
 DWORD ticks() { return pace_ticks(); }
 
-// Timers fire in whole milliseconds, and late, the more so on a busy machine: a sleep asks for
-// the whole milliseconds left less what the timers overran of late, and waits out the rest.
+// Timers fire in whole milliseconds, and late, the more so on a busy machine, and some engines
+// by a few milliseconds now and then: a sleep asks for the whole milliseconds left less the
+// most the timers overran of late (taken at once, let go slowly), and waits out the rest.
 constexpr double most_late = 20;
 double overrun = 0;
 
@@ -142,7 +143,8 @@ void sleep(DWORD ms) {
     const double whole = std::floor(end - now - overrun);
     if (whole < 1) continue;
     emscripten_sleep(static_cast<unsigned>(whole));
-    overrun = std::clamp(overrun + (page_clock() - now - whole - overrun) / 8, 0.0, most_late);
+    const double late = page_clock() - now - whole;
+    overrun = std::clamp(late > overrun ? late : overrun + (late - overrun) / 64, 0.0, most_late);
   }
   last_yield = emscripten_get_now();
 }
