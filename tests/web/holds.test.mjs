@@ -39,10 +39,12 @@ test('a hidden tab stops the frames and suspends the sound; back in view both go
   await lib.sleep(400);
   const after = await now(page);
   assert.equal(after.context, 'running');
-  // 50 frames a second: the loop has moved on by the frames shown in view, not by the time hidden.
-  const moved = (after.frames - before.frames) / 50;
+  // The loop has moved on by the frames shown in view, timed as the capture tool's log has them,
+  // not by the time hidden.
+  const logged = lib.loggedTimes(after.frames);
+  const moved = (logged[after.frames] - logged[before.frames]) / 1000;
   assert.ok(apart((after.heard - before.heard + 1) % 1, moved % 1) < 0.06,
-            `the loop moved ${after.heard - before.heard} s while ${after.frames - before.frames} frames were shown`);
+            `the loop moved ${after.heard - before.heard} s while ${after.frames - before.frames} frames (${moved} s) were shown`);
   assert.ok(Math.abs(after.ahead) < 0.02, `the loop is at ${after.heard} s, the picture at ${after.due} s`);
   assert.deepEqual(page.errors, []);
   await page.close();

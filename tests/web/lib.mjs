@@ -248,6 +248,17 @@ export function capture(args, tool = captureTool) {
   return dir;
 }
 
+// The time of each frame shown up to frame `last` in the capture tool's log, in ms, by frame.
+export function loggedTimes(last) {
+  const dir = capture((d) => ['--frames', String(last), '--log', path.join(d, 'log')]);
+  const logged = [];
+  for (const line of fs.readFileSync(path.join(dir, 'log'), 'utf8').split('\n')) {
+    const m = /^(\d+) show (\d+)$/.exec(line);
+    if (m) logged[Number(m[2])] = Number(m[1]);
+  }
+  return logged;
+}
+
 // A binary PPM (P6, maxval 255) as {width, height, rgb}.
 export function readPPM(file) {
   const bytes = fs.readFileSync(file);

@@ -1,8 +1,6 @@
 // Timing: the page shows each frame at the time the capture tool's log gives it, counted from
 // the first frame of part A, without drift over the part.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
 import { test } from 'node:test';
 import * as lib from './lib.mjs';
 
@@ -28,12 +26,7 @@ test('part A is shown on the capture tool\'s timeline', async (t) => {
   assert.deepEqual(page.errors, []);
   await page.close();
 
-  const dir = lib.capture((d) => ['--frames', String(last), '--log', path.join(d, 'log')]);
-  const logged = [];
-  for (const line of fs.readFileSync(path.join(dir, 'log'), 'utf8').split('\n')) {
-    const m = /^(\d+) show (\d+)$/.exec(line);
-    if (m) logged[Number(m[2])] = Number(m[1]);
-  }
+  const logged = lib.loggedTimes(last);
   const off = [];
   let periods = 0, close = 0, most = 0;
   for (let n = first; n <= last; n++) {
