@@ -129,8 +129,9 @@ DWORD ticks() { return pace_ticks(); }
 
 // Timers fire in whole milliseconds, and late, the more so on a busy machine, and some engines
 // by a few milliseconds now and then: a sleep asks for the whole milliseconds left less the
-// most the timers overran of late (taken at once, let go slowly), and waits out the rest.
-constexpr double most_late = 20;
+// most the timers overran of late (taken quickly, let go slowly), and waits out the rest; it
+// holds back at most half a frame, so the page keeps the thread for the rest.
+constexpr double most_late = 10;
 double overrun = 0;
 
 void sleep(DWORD ms) {
@@ -144,7 +145,7 @@ void sleep(DWORD ms) {
     if (whole < 1) continue;
     emscripten_sleep(static_cast<unsigned>(whole));
     const double late = page_clock() - now - whole;
-    overrun = std::clamp(late > overrun ? late : overrun + (late - overrun) / 64, 0.0, most_late);
+    overrun = std::clamp(overrun + (late - overrun) / (late > overrun ? 2 : 64), 0.0, most_late);
   }
   last_yield = emscripten_get_now();
 }
