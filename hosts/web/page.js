@@ -140,6 +140,13 @@ window.zelt = (() => {
     follow();
   }
 
+  // The picture of a frame counted unseen, drawn when the demo pauses on it.
+  function draw(rgba, width, height) {
+    if (ending || !image || image.width !== width || image.height !== height) return;
+    image.data.set(rgba);
+    context2d.putImageData(image, 0, 0);
+  }
+
   // The first frame of the page, or the frame jumped to: the loading or jumping note goes.
   let untilShown = true;
   function shown() {
@@ -703,7 +710,7 @@ window.zelt = (() => {
   followRatio();
 
   return Object.assign(page, {
-    present, window: window_, nextKey, keyWaiting, pointer, cursor, play, stop, ended, soundState, say, failed, part,
+    present, draw, window: window_, nextKey, keyWaiting, pointer, cursor, play, stop, ended, soundState, say, failed, part,
     jumping, progress, painted, state, clock, held, released, begin,
   });
 })();

@@ -26,6 +26,8 @@ namespace {
 // the sound begins; the page keeps the music in step with the picture by it.
 EM_JS(void, page_present, (const uint8_t* rgba, int width, int height, double tick),
       { zelt.present(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height, tick); });
+EM_JS(void, page_draw, (const uint8_t* rgba, int width, int height),
+      { zelt.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, page_window, (int width, int height, bool visible), { zelt.window(width, height, visible); });
 EM_JS(int, page_next_key, (), { return zelt.nextKey(); });
 EM_JS(bool, page_key_waiting, (), { return zelt.keyWaiting(); });
@@ -96,14 +98,15 @@ int switches() {
 }
 
 std::vector<uint8_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
+// The last frame was counted unseen while the clock caught up: the pause loop shows it, as the
+// demo may stop on it.
+bool unshown = false;
+int unshown_width = 0, unshown_height = 0;
 
 void present(const uint32_t* pixels, int width, int height) {
-  if (!pace_shows()) {
-    page_state(parts_begun, switches());
-    page_present(nullptr, width, height, page_clock());
-    let_page_run();
-    return;
-  }
+  unshown = !pace_shows();
+  unshown_width = width;
+  unshown_height = height;
   rgba.resize(static_cast<size_t>(width) * height * 4);
   for (size_t i = 0; i < rgba.size() / 4; ++i) {
     const uint32_t p = pixels[i];
@@ -113,7 +116,7 @@ void present(const uint32_t* pixels, int width, int height) {
     rgba[4 * i + 3] = 0xFF;
   }
   page_state(parts_begun, switches());
-  page_present(rgba.data(), width, height, page_clock());
+  page_present(unshown ? nullptr : rgba.data(), width, height, page_clock());
   let_page_run();
 }
 
@@ -165,6 +168,8 @@ void cursor(bool shown) { page_cursor(shown); }
 // The pause loop waits here, in short sleeps, until the page has a key for the demo.
 // The time it waits is no part of the timeline.
 void wait(DWORD ms) {
+  if (unshown) page_draw(rgba.data(), unshown_width, unshown_height);
+  unshown = false;
   page_state(parts_begun, switches());
   const double end = emscripten_get_now() + ms, since = page_clock();
   for (double left = ms; left > 0 && !page_key_waiting(); left = end - emscripten_get_now())
