@@ -270,6 +270,7 @@ window.zelt = (() => {
   const host = { tick: 0, clock: 0 };  // the host's last tick, and the page's clock then
   const lead = 0.03;      // seconds from the start of a source to its first sample at the context
   const drift = 0.01;     // seconds the loop may stray from the picture before it is started again
+  const look = 250;       // milliseconds between looks at how far it strayed
   const steps = [];       // [performance time, context time less it, in ms]: a clock that moves in steps
 
   function ticked(tick) {
@@ -292,23 +293,29 @@ window.zelt = (() => {
 
   // The context's output clock against the page's: each output timestamp gives the performance
   // time of context time 0 (its offset). A stream starting up reports none, an old one, or a
-  // first few off the mark, and engines quantize them: the clock is known once the last three
-  // agree within 20 ms, and is the middle of the last nine then (read at every frame). Undefined until then; null
+  // first few off the mark, and engines quantize them and let them wander (Firefox's rise
+  // steadily and fall back by about 17 ms, every second or two): the clock is known once three
+  // in a row agree within 20 ms, and is then the middle of the last 1.5 s of them, which passes
+  // over such swings and brief slips and follows a lasting change. Undefined until known; null
   // where the engine has none, or one not in the past (WebKitGTK adds the context's time).
-  const offsets = [];
-  let lastContextTime = 0;
+  const offsets = [];  // [performance time read, offset]
+  const offsetSpan = 1500;
+  let lastContextTime = 0, clockKnown = false;
   function outputClock() {
     const stamp = sound.context.getOutputTimestamp?.();
     const now = performance.now();
     if (!stamp || stamp.performanceTime > now) return null;
     if (stamp.contextTime > 0 && stamp.contextTime !== lastContextTime && now - stamp.performanceTime < 200) {
       lastContextTime = stamp.contextTime;
-      offsets.push(stamp.performanceTime - stamp.contextTime * 1000);
-      if (offsets.length > 9) offsets.shift();
+      offsets.push([now, stamp.performanceTime - stamp.contextTime * 1000]);
+      while (offsets[0][0] < now - offsetSpan) offsets.shift();
     }
-    const last = offsets.slice(-3);
-    if (last.length < 3 || Math.max(...last) - Math.min(...last) > 20) return undefined;
-    return [...offsets].sort((x, y) => x - y)[offsets.length >> 1];
+    if (!clockKnown) {
+      const last = offsets.slice(-3).map((o) => o[1]);
+      clockKnown = last.length === 3 && Math.max(...last) - Math.min(...last) <= 20;
+      if (!clockKnown) return undefined;
+    }
+    return offsets.map((o) => o[1]).sort((x, y) => x - y)[offsets.length >> 1];
   }
 
   // When the context's sample at time `time` is heard, in performance time: from the context's
@@ -355,7 +362,7 @@ window.zelt = (() => {
     source.onended = () => { if (sound.source === source) sound.source = null; };
     sound.source = source;
     // The first look soon after the start: an engine's first output timestamps may be off.
-    sound.checked = performance.now() - 900;
+    sound.checked = performance.now() - look + 100;
   }
 
   // The moment the context last reported at the speaker: its context time and performance time.
@@ -377,7 +384,7 @@ window.zelt = (() => {
   }
 
   function keepInStep() {
-    if (!sound.source || performance.now() - sound.checked < 1000) return;
+    if (!sound.source || performance.now() - sound.checked < look) return;
     sound.checked = performance.now();
     const now = heard();
     if (now && Math.abs(now.ahead) > drift) startSource();
@@ -438,6 +445,7 @@ window.zelt = (() => {
         const on = sound.context.state === 'running';
         steps.length = 0;
         offsets.length = 0;
+        clockKnown = false;
         hint.hidden = on || sound.resume || page.finished || page.failure;
         if (on) sessionStorage.setItem('zelt.sound', 'on');
         startSource();

@@ -259,6 +259,50 @@ export function loggedTimes(last) {
   return logged;
 }
 
+// Part A on the page at `url` against the capture tool's log: from its first frame (the
+// fade-out that opens it) to its last, each timed when the canvas is drawn (frames the clock caught up on unseen are
+// not). Returns how long the part took between its first and last drawn frames against the log,
+// the largest offset of a drawn frame from its logged time counted from the first, the frames
+// more than 20 ms off, and how many frame periods between drawn neighbours are within 1 ms of
+// the logged ones.
+export async function timePartA(browser, url) {
+  const first = 99, last = 880;
+  const page = await open(browser, url);
+  await waitFrames(page, 1);
+  await page.evaluate(() => {
+    window.drawnAt = [];
+    const present = zelt.present;
+    zelt.present = (rgba, width, height) => {
+      present(rgba, width, height);
+      if (rgba) drawnAt[zelt.frames] = performance.now();
+    };
+  });
+  await waitFrames(page, last, 60000);
+  const drawnAt = await page.evaluate(() => drawnAt);
+  const errors = page.errors;
+  await page.close();
+  const logged = loggedTimes(last);
+  const drawn = [];
+  for (let n = first; n <= last; n++) if (drawnAt[n] != null) drawn.push(n);
+  const a = drawn[0], z = drawn.at(-1);
+  const off = [];
+  let periods = 0, close = 0, most = 0;
+  for (const n of drawn) {
+    const late = drawnAt[n] - drawnAt[a] - (logged[n] - logged[a]);
+    most = Math.max(most, Math.abs(late));
+    if (Math.abs(late) > 20) off.push(`${n}: ${late.toFixed(1)} ms`);
+    if (drawnAt[n - 1] != null && n > a) {
+      periods++;
+      if (Math.abs(drawnAt[n] - drawnAt[n - 1] - (logged[n] - logged[n - 1])) <= 1) close++;
+    }
+  }
+  return { errors, frames: last - first + 1, drawn: drawn.length, took: drawnAt[z] - drawnAt[a], logged: logged[z] - logged[a],
+           most, off, periods, close,
+           summary: `part A in ${(drawnAt[z] - drawnAt[a]).toFixed(1)} ms (logged ${logged[z] - logged[a]}), ${drawn.length} of ` +
+                    `${last - first + 1} frames drawn; frames off their logged time by at most ${most.toFixed(2)} ms; ` +
+                    `${close} of ${periods} periods within 1 ms` };
+}
+
 // A binary PPM (P6, maxval 255) as {width, height, rgb}.
 export function readPPM(file) {
   const bytes = fs.readFileSync(file);

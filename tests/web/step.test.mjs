@@ -7,14 +7,21 @@ import * as lib from './lib.mjs';
 
 const env = lib.setup();
 
-// The loop at the speaker is within 20 ms of the picture, once a sample of it is out and the
-// page has had its first look (a tenth of a second after a start).
+// The loop at the speaker stays within 20 ms of the picture for a second, from half a second
+// after a sample of it is out (the page has had its first looks at the engine's early clock).
 async function inStep(page, what) {
   await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 10000, polling: 5 });
-  await lib.sleep(200);
-  const { ahead, context } = await page.evaluate(() => ({ ...zelt.soundState(), samples: null }));
-  assert.equal(context, 'running', `${what}: the sound`);
-  assert.ok(Math.abs(ahead) < 0.02, `${what}: the music is ${Math.round(ahead * 1000)} ms ahead of the picture`);
+  await lib.sleep(500);
+  let heard = 0;
+  for (const until = Date.now() + 1000; Date.now() < until; await lib.sleep(50)) {
+    const { ahead, context } = await page.evaluate(() => ({ ...zelt.soundState(), samples: null }));
+    assert.equal(context, 'running', `${what}: the sound`);
+    // Null: the loop was just started again and its first sample is not out yet.
+    if (ahead === null) continue;
+    assert.ok(Math.abs(ahead) < 0.02, `${what}: the music is ${Math.round(ahead * 1000)} ms ahead of the picture`);
+    heard++;
+  }
+  assert.ok(heard >= 10, `${what}: the music was heard at ${heard} of about 20 looks`);
 }
 
 const framesNow = (page) => page.evaluate(() => zelt.frames);
