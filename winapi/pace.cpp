@@ -2,6 +2,7 @@
 #include "winapi/pace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -11,6 +12,7 @@ bool tied = false;    // origin is set
 double origin = 0;    // the real time of virtual time 0
 bool behind = false;  // catching up: frames are not shown
 double last_lag = 0;  // how late the last sleep was
+bool owed = false;    // the last frame was not shown
 
 double now() { return real_now ? real_now() : 0; }
 
@@ -29,6 +31,7 @@ void pace_start(double (*clock)()) {
   origin = 0;
   behind = false;
   last_lag = 0;
+  owed = false;
 }
 
 DWORD pace_ticks() { return static_cast<DWORD>(virtual_ms); }
@@ -54,8 +57,11 @@ double pace_sleep(DWORD ms) {
 
 bool pace_shows() {
   tie();
+  owed = behind;
   return !behind;
 }
+
+bool pace_owes_frame() { return std::exchange(owed, false); }
 
 void pace_unpaced(double ms) {
   if (tied && ms > 0) origin += ms;

@@ -26,6 +26,9 @@ DWORD pace_ticks();  // the virtual clock, wrapping at 32 bits as GetTickCount d
 double pace_sleep(DWORD ms);
 // A frame is about to be shown: false while the timeline catches up (skip presenting it).
 bool pace_shows();
+// The demo's pause loop is about to wait: true, once, when the last frame was not shown. The
+// back end then shows the client area, as the demo may stop on that frame.
+bool pace_owes_frame();
 // Real time that is no part of the timeline (the demo's pause loop waited that long).
 void pace_unpaced(double ms);
 // The sample frame that a sound played now begins with, so that it is heard where the timeline

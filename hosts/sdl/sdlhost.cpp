@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "demo/demo.h"
 #include "hosts/jump/jump.h"
@@ -21,10 +20,6 @@
 namespace {
 
 SDLHOST sdl = {};
-// The last frame, drawn unseen while the clock caught up: the pause loop shows it, as the demo
-// may stop on it.
-std::vector<uint32_t> unshown;
-int unshown_width = 0, unshown_height = 0;
 
 void pump() {
   sdl_input_pump(&sdl);
@@ -38,14 +33,7 @@ void present(const uint32_t* pixels, int width, int height) {
   // composition): like Windows, keep it queued and keep the window responsive.
   if (!sdl.pumped) sdl_input_pump(&sdl);
   sdl.pumped = false;
-  if (pace_shows()) {
-    unshown.clear();
-    sdl_video_present(&sdl, pixels, width, height);
-  } else {
-    unshown.assign(pixels, pixels + static_cast<size_t>(width) * height);
-    unshown_width = width;
-    unshown_height = height;
-  }
+  if (pace_shows()) sdl_video_present(&sdl, pixels, width, height);
 }
 
 void window(HWND, const char* title, int width, int height, bool visible) {
@@ -84,10 +72,13 @@ int buttons() { return sdl.mouse_buttons; }
 
 void cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-// The pause loop's wait is no part of the timeline.
+// The pause loop's wait is no part of the timeline. A frame left unseen while the clock caught
+// up is shown first: the client area still holds it.
 void wait(DWORD ms) {
-  if (!unshown.empty()) sdl_video_present(&sdl, unshown.data(), unshown_width, unshown_height);
-  unshown.clear();
+  int width = 0, height = 0;
+  if (pace_owes_frame())
+    if (const uint32_t* pixels = winapi_client_pixels(winapi_main_window(), &width, &height))
+      sdl_video_present(&sdl, pixels, width, height);
   const double since = real_ms();
   sdl_input_wait(ms);
   pace_unpaced(real_ms() - since);

@@ -98,15 +98,8 @@ int switches() {
 }
 
 std::vector<uint8_t> rgba;  // the picture in the canvas's byte order: red, green, blue, opaque
-// The last frame was counted unseen while the clock caught up: the pause loop shows it, as the
-// demo may stop on it.
-bool unshown = false;
-int unshown_width = 0, unshown_height = 0;
 
-void present(const uint32_t* pixels, int width, int height) {
-  unshown = !pace_shows();
-  unshown_width = width;
-  unshown_height = height;
+const uint8_t* to_rgba(const uint32_t* pixels, int width, int height) {
   rgba.resize(static_cast<size_t>(width) * height * 4);
   for (size_t i = 0; i < rgba.size() / 4; ++i) {
     const uint32_t p = pixels[i];
@@ -115,8 +108,14 @@ void present(const uint32_t* pixels, int width, int height) {
     rgba[4 * i + 2] = static_cast<uint8_t>(p);
     rgba[4 * i + 3] = 0xFF;
   }
+  return rgba.data();
+}
+
+// A frame counted unseen while the clock catches up is not converted.
+void present(const uint32_t* pixels, int width, int height) {
+  const uint8_t* picture = pace_shows() ? to_rgba(pixels, width, height) : nullptr;
   page_state(parts_begun, switches());
-  page_present(unshown ? nullptr : rgba.data(), width, height, page_clock());
+  page_present(picture, width, height, page_clock());
   let_page_run();
 }
 
@@ -166,10 +165,13 @@ int buttons() { return page_buttons(); }
 void cursor(bool shown) { page_cursor(shown); }
 
 // The pause loop waits here, in short sleeps, until the page has a key for the demo.
-// The time it waits is no part of the timeline.
+// The time it waits is no part of the timeline. A frame left unseen while the clock caught up
+// is drawn first: the client area still holds it.
 void wait(DWORD ms) {
-  if (unshown) page_draw(rgba.data(), unshown_width, unshown_height);
-  unshown = false;
+  int width = 0, height = 0;
+  if (pace_owes_frame())
+    if (const uint32_t* pixels = winapi_client_pixels(winapi_main_window(), &width, &height))
+      page_draw(to_rgba(pixels, width, height), width, height);
   page_state(parts_begun, switches());
   const double end = emscripten_get_now() + ms, since = page_clock();
   for (double left = ms; left > 0 && !page_key_waiting(); left = end - emscripten_get_now())

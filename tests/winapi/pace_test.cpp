@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,6 +138,40 @@ TEST_F(Pace, TimeOutsideTheTimelineIsNotMadeUp) {
     const Frame f = frame(1);
     EXPECT_TRUE(f.shown);
     EXPECT_EQ(f.at - first - f.ticks, 5000);
+  }
+}
+
+TEST_F(Pace, APauseShowsTheFrameLeftUnseenOnce) {
+  // Table: what the demo does, one letter each: f a frame drawn in 1 ms, F one that stalls
+  // 300 ms after it is shown, w the pause loop's wait of 250 ms; and what follows, letter for
+  // letter: s shown, u not shown, 1 the wait shows the frame owed, 0 nothing. After a stall 16
+  // frames are unseen. Each case starts the clock anew, so what a case leaves owed is not owed
+  // to the next.
+  struct Case {
+    std::string steps;
+    std::string outcome;
+  } cases[] = {
+      {"Ffw", "su1"},
+      {"fw", "s0"},
+      {"Ffww", "su10"},
+      {"Ffwfw", "su1u1"},
+      {"F" + std::string(17, 'f') + "w", "s" + std::string(16, 'u') + "s0"},
+      {"Ff", "su"},
+      {"w", "0"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::string outcome;
+    for (const char step : c.steps) {
+      if (step == 'w') {
+        outcome += pace_owes_frame() ? '1' : '0';
+        real += 250;
+        pace_unpaced(250);
+      } else {
+        outcome += frame(step == 'F' ? 301 : 1).shown ? 's' : 'u';
+      }
+    }
+    EXPECT_EQ(outcome, c.outcome) << c.steps;
   }
 }
 
