@@ -17,6 +17,7 @@ struct HEADLESS {
   bool stopped;    // the run is over: nothing more is shown, played or timed
   bool stalled;
   std::vector<HEADLESS_SOUND> sounds;
+  int plays;         // the plays in sounds
   int playing = -1;  // index into sounds of what plays now
   std::multimap<int, UINT> script;
   bool pointer_over;
@@ -97,11 +98,9 @@ void play(const WINAPI_SOUND& s) {
   sound.pcm = headless_pcm(s);
   state.sounds.push_back(std::move(sound));
   state.playing = static_cast<int>(state.sounds.size()) - 1;
-  if (state.listener && state.listener->play) {
-    int number = jump_skipped().plays;
-    for (const auto& e : state.sounds) number += e.stop ? 0 : 1;
-    state.listener->play(number, state.sounds.back());
-  }
+  ++state.plays;
+  if (state.listener && state.listener->play)
+    state.listener->play(jump_skipped().plays + state.plays, state.sounds.back());
   if (!state.keep_sounds) {
     std::vector<unsigned char>().swap(state.sounds.back().image);
     std::vector<int16_t>().swap(state.sounds.back().pcm);
