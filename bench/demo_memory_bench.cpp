@@ -7,8 +7,8 @@
 
 #include "demo/demo.h"
 #include "demo/parts.h"
-#include "winapi/host.h"
 #include "platform/winmain.h"
+#include "winapi/host.h"
 
 namespace {
 

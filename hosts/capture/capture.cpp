@@ -3,9 +3,9 @@
 // written by capture_outputs; here the back end's events are handed over, and interrupts and
 // a lack of memory end the run.
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -14,8 +14,9 @@
 #include "demo/demo.h"
 #include "hosts/capture/capture_options.h"
 #include "hosts/capture/capture_outputs.h"
-#include "hosts/files/interrupt.h"
 #include "hosts/capture/memory.h"
+#include "hosts/capture/video.h"
+#include "hosts/files/interrupt.h"
 #include "hosts/headless/headless.h"
 #include "hosts/jump/jump.h"
 #include "platform/winmain.h"
