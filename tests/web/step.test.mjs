@@ -1,6 +1,6 @@
 // The music as heard against the picture, over several loads (the fault showed on some only):
-// from the first tap, after P, SPACE and a jump (the sound stays on); no key reaches the demo
-// while a jump runs, and nothing moves under the pointer then.
+// from the first tap, after two minutes, after P, SPACE and a jump (the sound stays on); no
+// key reaches the demo while a jump runs, and nothing moves under the pointer then.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import * as lib from './lib.mjs';
@@ -57,6 +57,19 @@ test('in step from the first tap, after P, after SPACE and after a jump, on four
     assert.deepEqual(page.errors, []);
     await page.close();
   }
+});
+
+// The output clock and the picture's part ways by a few milliseconds a second in some engines:
+// the page keeps the music where the picture is however long it plays.
+test('in step for two minutes', async () => {
+  const page = await lib.open(env.browser, env.server.url);
+  await lib.waitFrames(page, 110);
+  const point = await lib.canvasPoint(page, 128, 128);
+  await page.mouse.click(point.x, point.y);
+  for (const start = Date.now(); Date.now() - start < 120000; await lib.sleep(8000))
+    await inStep(page, `${Math.round((Date.now() - start) / 1000)} s after the first tap`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });
 
 test('while a jump runs the layout stays and no click, tap or key reaches the demo; a click on the timeline jumps again', async () => {
