@@ -50,7 +50,12 @@ const still = pageOf('still', '<canvas id="c" width="256" height="256"></canvas>
 const c = document.getElementById('c').getContext('2d'), image = c.createImageData(256, 256);
 setInterval(() => { image.data.fill(window.steps++ & 255); c.putImageData(image, 0, 0); }, 20);`);
 // The readout's text under the picture, a new frame number each time; the same text set each
-// time; the wasm's sleeps, a timeout of 19 ms in a promise, one after another.
+// time; the wasm's sleeps, a timeout of 19 ms in a promise, one after another, the same with
+// a call into a wasm module at each, as each sleep ends, and with two new views of a wasm
+// memory at each, as the page makes of the wasm's heap for a frame. The module, by hand:
+//   (module (memory (export "memory") 1) (func (export "step") (param i32) (result i32) local.get 0 i32.const 1 i32.add))
+const wasm = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 6, 1, 0x60, 1, 0x7f, 1, 0x7f, 3, 2, 1, 0, 5, 3, 1, 0, 1, 7, 0x11, 2, 6,
+              ...Buffer.from('memory'), 2, 0, 4, ...Buffer.from('step'), 0, 0, 0x0a, 9, 1, 7, 0, 0x20, 0, 0x41, 1, 0x6a, 0x0b];
 const pages = {
   nothing: pageOf('nothing', '<p>nothing</p>', ''),
   still,
@@ -62,6 +67,16 @@ const w = document.getElementById('w');
 setInterval(() => { window.steps++; w.textContent = 'A · frame 1234'; }, 20);`),
   timeouts: pageOf('timeouts', '<p>timeouts</p>', `
 (function step() { window.steps++; new Promise((resolve) => setTimeout(resolve, 19)).then(step); })();`),
+  views: pageOf('views', '<p>views</p>', `
+const memory = new WebAssembly.Memory({ initial: 256 });
+(function step() {
+  for (let i = 0; i < 2; i++) window.steps += new Uint8Array(memory.buffer).subarray(4096 * i, 4096 * i + 262144)[0] + 1;
+  new Promise((resolve) => setTimeout(resolve, 19)).then(step);
+})();`),
+  'wasm calls': pageOf('calls', '<p>wasm calls</p>', `
+WebAssembly.instantiate(new Uint8Array([${wasm}])).then(({ instance }) => {
+  (function step() { window.steps = instance.exports.step(window.steps); new Promise((resolve) => setTimeout(resolve, 19)).then(step); })();
+});`),
 };
 
 async function measure(what, url) {
