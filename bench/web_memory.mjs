@@ -15,6 +15,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import * as lib from '../tests/web/lib.mjs';
 
 const minutes = Number(process.argv[2] || 20);
@@ -44,7 +45,7 @@ const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-pages-'));
 function pageOf(name, html, body) {
   const file = path.join(folder, `${name}.html`);
   fs.writeFileSync(file, `<!doctype html><meta charset="utf-8">${html}<script>window.steps = 0;\n${body}\n</script>`);
-  return `file://${file}`;
+  return pathToFileURL(file).href;
 }
 const still = pageOf('still', '<canvas id="c" width="256" height="256"></canvas>', `
 const c = document.getElementById('c').getContext('2d'), image = c.createImageData(256, 256);
@@ -111,7 +112,7 @@ async function measure(what, url) {
   await browser.close().catch(() => {});
   await pulse.stop();
   const first = rows[1] || rows[0], last = rows.at(-1);
-  return { what, crashed, first, last, growth: (last.largest - first.largest) / 1024 / Math.max(1, last.minute - first.minute) };
+  return { what, crashed, first, last, growth: first && (last.largest - first.largest) / 1024 / Math.max(1, last.minute - first.minute) };
 }
 
 const server = mode === 'demo' ? await lib.serve() : null;
@@ -121,8 +122,9 @@ const results = await Promise.all(mode === 'demo'
 server?.close();
 fs.rmSync(folder, { recursive: true, force: true });
 for (const { what, crashed, first, last, growth } of results) {
-  console.log(`${lib.engine} ${what}: ${growth.toFixed(2)} MB a minute (the largest process, minute ${first.minute} to ${last.minute}: ` +
-              `${Math.round(first.largest / 1024)} to ${Math.round(last.largest / 1024)} MB)` +
+  console.log(`${lib.engine} ${what}: ` +
+              (first ? `${growth.toFixed(2)} MB a minute (the largest process, minute ${first.minute} to ${last.minute}: ` +
+                       `${Math.round(first.largest / 1024)} to ${Math.round(last.largest / 1024)} MB)` : 'not measured') +
               (crashed ? `; its page was gone at minute ${crashed.minute}: ${crashed.error}` : ''));
 }
 process.exit(0);
