@@ -3,7 +3,7 @@
 # ZELT4027.exe (windows preset), fuzzes the two readers for a bounded time, then
 # builds and tests the linux preset, the capture tool cross-built for aarch64 and s390x
 # (under qemu-user), the release (built twice and compared), the web page (web preset, in
-# Chromium and Firefox ESR, each with a PulseAudio null sink) and the linux-asan preset.
+# Chromium, Firefox ESR and WebKitGTK, each with a PulseAudio null sink) and the linux-asan preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -67,9 +67,7 @@ cmake --preset web -DZELT_WERROR=ON >/dev/null
 cmake --build --preset web -j "$jobs"
 ZELT_CAPTURE="$PWD/build/web/zelt4027-capture" ZELT_E2E="$PWD/tests/e2e" ZELT_WORK="$PWD/build/web/golden" \
   bash tests/e2e/golden_test.sh
-# WebKitGTK (ZELT_BROWSER=webkit) is left out here until the hang of its run of
-# failures.test.mjs (the file timed out once, after 300 s) is found; run it by hand.
-for engine in chromium firefox; do
+for engine in chromium firefox webkit; do
   (cd tests/web && ZELT_BROWSER=$engine ZELT_CAPTURE="$PWD/../../build/linux/zelt4027-capture" \
     timeout 900 node --test --test-concurrency=1 --test-timeout=300000)
 done

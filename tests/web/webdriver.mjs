@@ -2,12 +2,14 @@
 // tests' own, one browser session per page, behind the part of puppeteer's page that the tests
 // use. What WebDriver cannot do here (device-pixel ratios, touch, media features, request
 // interception, hiding a page) the tests say where they need it. Errors thrown in the page
-// after it loaded are collected with every call into it.
+// after it loaded are collected with every call into it. A command the driver leaves
+// unanswered fails after a minute, with what the driver and its browser last wrote.
 import { spawn } from 'node:child_process';
 import net from 'node:net';
 import { own } from './children.mjs';
 
 const miniBrowser = process.env.ZELT_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const answerTime = 60000;
 const keys = { Space: ' ', Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', ArrowLeft: '\uE012', ArrowRight: '\uE014' };
 
 const freePort = () => new Promise((resolve, reject) => {
@@ -20,18 +22,22 @@ const freePort = () => new Promise((resolve, reject) => {
 async function started(url, timeout = 10000) {
   for (const start = Date.now(); Date.now() - start < timeout;) {
     try {
-      if ((await fetch(`${url}/status`)).ok) return;
+      if ((await fetch(`${url}/status`, { signal: AbortSignal.timeout(1000) })).ok) return;
     } catch {}
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   throw new Error('WebKitWebDriver did not start');
 }
 
-// An X server on a display it picks itself; stopped with the browser.
+// An X server on a display it picks itself; stopped with the browser. It does not reset when
+// its last client goes: a reset as a session's browser closes would turn the next session's
+// browser away, and WebKitWebDriver waits for ever for a browser that ended at its start.
 function xServer() {
   return new Promise((resolve, reject) => {
-    const x = own(spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] }));
+    const x = own(spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp', '-noreset'],
+                        { stdio: ['ignore', 'pipe', 'ignore'] }));
     x.on('error', reject);
+    x.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it took a display`)));
     x.stdout.once('data', (data) => resolve({ process: x, display: `:${String(data).trim()}` }));
   });
 }
@@ -39,8 +45,12 @@ function xServer() {
 export async function launch({ env }) {
   const x = await xServer();
   const port = await freePort();
-  const driver = own(spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env: { ...env, DISPLAY: x.display } }));
+  const driver = own(spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...env, DISPLAY: x.display } }));
+  // The end of what the driver and its browsers wrote, for a command's failure.
+  let written = '';
+  driver.stderr.on('data', (data) => { written = (written + data).slice(-2000); });
   const url = `http://127.0.0.1:${port}`;
+  const server = { url, written: () => written.trim() };
   await started(url);
   const pages = new Set();
   return {
@@ -48,7 +58,7 @@ export async function launch({ env }) {
     // One session at a time: a page still open (a test that failed) is closed first.
     async newPage() {
       for (const open of pages) await open.close().catch(() => {});
-      const page = await Page.open(url);
+      const page = await Page.open(server);
       pages.add(page);
       page.closed = () => pages.delete(page);
       return page;
@@ -62,15 +72,16 @@ export async function launch({ env }) {
 }
 
 class Page {
-  static async open(url) {
-    const session = await call(url, 'POST', '/session', {
+  static async open(server) {
+    const session = await call(server, '', 'POST', '/session', {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
     });
-    return new Page(`${url}/session/${session.sessionId}`);
+    return new Page(server, `/session/${session.sessionId}`);
   }
 
-  constructor(base) {
-    this.base = base;
+  constructor(server, session) {
+    this.server = server;
+    this.session = session;
     this.errors = [];
     this.foreign = [];
     this.mouse = {
@@ -86,7 +97,7 @@ class Page {
     };
   }
 
-  send(method, path, body) { return call(this.base, method, path, body); }
+  send(method, path, body) { return call(this.server, this.session, method, path, body); }
 
   pointer(actions) {
     return this.send('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] });
@@ -162,10 +173,20 @@ class Page {
   }
 }
 
-async function call(base, method, path, body) {
-  const response = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' },
-                                               body: body === undefined ? undefined : JSON.stringify(body) });
-  const answer = await response.json();
+async function call(server, session, method, path, body) {
+  let answer;
+  try {
+    const response = await fetch(server.url + session + path, {
+      method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(answerTime),
+    });
+    answer = await response.json();
+  } catch (e) {
+    if (e.name !== 'TimeoutError') throw e;
+    const written = server.written();
+    throw new Error(`WebDriver ${method} ${session + path}: no answer in ${answerTime / 1000} s` +
+                    (written ? `; the driver and browser wrote:\n${written}` : ''));
+  }
   if (answer.value?.error) throw new Error(`WebDriver ${path}: ${answer.value.error}: ${answer.value.message}`);
   return answer.value;
 }
