@@ -37,7 +37,7 @@ test('a hidden tab stops the frames and suspends the sound; back in view both go
   await other.close();
   await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 5000 });
   await lib.sleep(400);
-  const after = await now(page);
+  const after = await lib.soundHeard(page);
   assert.equal(after.context, 'running');
   // The loop has moved on by the frames shown in view, timed as the capture tool's log has them,
   // not by the time hidden.

@@ -214,6 +214,16 @@ export async function waitFrames(page, frames, timeout = 30000) {
   await page.waitForFunction((n) => zelt.frames >= n, { timeout, polling: 5 }, frames);
 }
 
+// The page's sound state (without its samples) and frames shown, once a sample of the playing
+// loop is out, read in the same look as that.
+export async function soundHeard(page, timeout = 5000) {
+  for (const start = Date.now(); ; await sleep(5)) {
+    const state = await page.evaluate(() => ({ frames: zelt.frames, ...zelt.soundState(), samples: null }));
+    if (state.heard !== null) return state;
+    if (Date.now() - start > timeout) throw new Error('no sound heard');
+  }
+}
+
 // Waits until the page's back end has taken every key pressed (the demo reads them once per frame).
 export async function waitKeysTaken(page, count, timeout = 10000) {
   await page.waitForFunction((n) => zelt.keyLog.length >= n, { timeout, polling: 5 }, count);

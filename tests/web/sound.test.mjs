@@ -21,8 +21,9 @@ test('silent with a hint until a click, then the current loop from where it woul
   await page.waitForFunction(() => Math.abs(zelt.soundState().due - 0.5) < 0.15, { timeout: 5000, polling: 5 });
   const point = await lib.canvasPoint(page, 128, 128);
   await page.mouse.click(point.x, point.y);
-  await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 5000 });
-  const now = await page.evaluate(() => zelt.soundState());
+  const now = await lib.soundHeard(page);
+  // The samples of the sound playing then (the same one, unless a new one began in between).
+  const playing = await page.evaluate(() => { const s = zelt.soundState(); return { play: s.play, samples: s.samples }; });
   assert.equal(now.context, 'running');
   assert.equal(now.loop, true);
   assert.equal(await page.$eval('#hint', (h) => h.hidden), true, 'the hint stays after the sound started');
@@ -30,9 +31,9 @@ test('silent with a hint until a click, then the current loop from where it woul
 
   const frames = await page.evaluate(() => zelt.frames);
   const dir = lib.capture(['--frames', String(frames), '--save-sounds']);
-  const want = lib.readWavSamples(path.join(dir, `sound-${String(now.play).padStart(3, '0')}.wav`));
-  assert.equal(now.samples.length, want.length);
-  const at = now.samples.findIndex((v, i) => v !== want[i] / 32768);
-  assert.equal(at, -1, `sample ${at} of sound ${now.play}: ${now.samples[at]} in the page, ${want[at] / 32768} captured`);
+  const want = lib.readWavSamples(path.join(dir, `sound-${String(playing.play).padStart(3, '0')}.wav`));
+  assert.equal(playing.samples.length, want.length);
+  const at = playing.samples.findIndex((v, i) => v !== want[i] / 32768);
+  assert.equal(at, -1, `sample ${at} of sound ${playing.play}: ${playing.samples[at]} in the page, ${want[at] / 32768} captured`);
   assert.deepEqual(page.errors, []);
 });

@@ -81,8 +81,7 @@ test('#D, #frame=2700 and #c start at that frame of a run from the start, with i
     // After a gesture the loop sounds where it has got to since that sample.
     const point = await lib.canvasPoint(page, 128, 128);
     await page.mouse.click(point.x, point.y);
-    await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 5000 });
-    const now = await page.evaluate(() => ({ ...zelt.soundState(), samples: null }));
+    const now = await lib.soundHeard(page);
     const expected = (state.sound.start / rate + (now.at - state.jump.loaded) / 1000) % 1;
     assert.ok(apart(now.heard, expected) < 0.05, `${fragment}: the loop is at ${now.heard} s, due at ${expected} s`);
     assert.deepEqual(page.errors, []);
