@@ -42,8 +42,8 @@ dist=$first/dist
   fail "dist/ holds $(ls "$dist"), SHA256SUMS covers $(cut -c67- "$dist/SHA256SUMS")"
 
 # The web zip is the site folder, with a read-me that names a server its reader has, the
-# licence, and the manifest, service worker and icons; the source tarball is HEAD with its list of files and its commit time, and a
-# release made from it is the same.
+# licence, and the manifest, service worker and icons; the source tarball is HEAD with its
+# list of files and its commit time, and a release made from it is the same.
 mkdir "$base/web" "$base/second release"
 web="$base/web/zelt4027-$version-web"
 (cd "$base/web" && cmake -E tar xf "$dist/zelt4027-$version-web.zip")

@@ -123,15 +123,17 @@ window.zelt = (() => {
   }
   setInterval(() => { if (window.devicePixelRatio !== ratio) followRatio(); }, 250);
 
+  function paint(rgba, width, height) {
+    if (!image || image.width !== width || image.height !== height) image = context2d.createImageData(width, height);
+    image.data.set(rgba);
+    context2d.putImageData(image, 0, 0);
+  }
+
   // A frame of the demo; without pixels, one the back end draws unseen as its clock catches up.
   function present(rgba, width, height, tick) {
     if (ending) return;
     if (window.devicePixelRatio !== ratio) followRatio();
-    if (rgba) {
-      if (!image || image.width !== width || image.height !== height) image = context2d.createImageData(width, height);
-      image.data.set(rgba);
-      context2d.putImageData(image, 0, 0);
-    }
+    if (rgba) paint(rgba, width, height);
     ticked(tick);
     readClock();
     keepInStep();
@@ -142,9 +144,7 @@ window.zelt = (() => {
 
   // The picture of a frame counted unseen, drawn when the demo pauses on it.
   function draw(rgba, width, height) {
-    if (ending || !image || image.width !== width || image.height !== height) return;
-    image.data.set(rgba);
-    context2d.putImageData(image, 0, 0);
+    if (!ending) paint(rgba, width, height);
   }
 
   // The first frame of the page, or the frame jumped to: the loading or jumping note goes.
@@ -285,7 +285,7 @@ window.zelt = (() => {
   // upper edge of the last seconds' readings is its time.
   function readClock() {
     if (sound.context?.state !== 'running') return;
-    outputClock();
+    takeStamp();
     const now = performance.now();
     steps.push([now, sound.context.currentTime * 1000 - now]);
     while (steps[0][0] < now - 3000) steps.shift();
@@ -301,10 +301,11 @@ window.zelt = (() => {
   const offsets = [];  // [performance time read, offset]
   const offsetSpan = 1500;
   let lastContextTime = 0, clockKnown = false;
-  function outputClock() {
+  // Takes in the context's latest output timestamp; false where the engine has none to give.
+  function takeStamp() {
     const stamp = sound.context.getOutputTimestamp?.();
     const now = performance.now();
-    if (!stamp || stamp.performanceTime > now) return null;
+    if (!stamp || stamp.performanceTime > now) return false;
     if (stamp.contextTime > 0 && stamp.contextTime !== lastContextTime && now - stamp.performanceTime < 200) {
       lastContextTime = stamp.contextTime;
       offsets.push([now, stamp.performanceTime - stamp.contextTime * 1000]);
@@ -313,8 +314,12 @@ window.zelt = (() => {
     if (!clockKnown) {
       const last = offsets.slice(-3).map((o) => o[1]);
       clockKnown = last.length === 3 && Math.max(...last) - Math.min(...last) <= 20;
-      if (!clockKnown) return undefined;
     }
+    return true;
+  }
+  function outputClock() {
+    if (!takeStamp()) return null;
+    if (!clockKnown) return undefined;
     return offsets.map((o) => o[1]).sort((x, y) => x - y)[offsets.length >> 1];
   }
 
