@@ -67,10 +67,7 @@ cmake --preset web -DZELT_WERROR=ON >/dev/null
 cmake --build --preset web -j "$jobs"
 ZELT_CAPTURE="$PWD/build/web/zelt4027-capture" ZELT_E2E="$PWD/tests/e2e" ZELT_WORK="$PWD/build/web/golden" \
   bash tests/e2e/golden_test.sh
-# WebKitGTK (ZELT_BROWSER=webkit) is run by hand: under Xvfb its web process dies now and
-# then on a page that draws into a canvas (an assertion in its GPU resource cache over Mesa's
-# software rasterizer), and turning its canvas acceleration off changes the enlarged picture.
-for engine in chromium firefox; do
+for engine in chromium firefox webkit; do
   (cd tests/web && ZELT_BROWSER=$engine ZELT_CAPTURE="$PWD/../../build/linux/zelt4027-capture" \
     timeout 900 node --test --test-concurrency=1 --test-timeout=300000)
 done

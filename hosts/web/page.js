@@ -9,13 +9,20 @@
 window.zelt = (() => {
   const $ = (id) => document.getElementById(id);
   const stage = $('stage');
+  // The demo draws its frames at their own size into `picture`; the page enlarges them onto the
+  // canvas, one canvas pixel a device pixel: an engine's own scaling of a canvas is not exact in
+  // every engine (WebKitGTK's without 2D acceleration is not).
   const canvas = $('screen');
   const context2d = canvas.getContext('2d', { alpha: false });
+  const picture = document.createElement('canvas');
+  [picture.width, picture.height] = [canvas.width, canvas.height];
+  const pictureContext = picture.getContext('2d', { alpha: false });
   const hint = $('hint');
   const message = $('message');
   const announcer = $('announce');
   const page = {
     frames: 0,    // the number of the frame on the canvas, as in a run from the start (0: none yet)
+    picture,      // that frame's picture at its own size
     keyLog: [],   // {code, frame}: each key as the back end took it, after that many frames
     plays: 0,     // sounds played
     run: 0,       // the runs of the demo begun in this page: 1 at the start, one more for each jump
@@ -92,19 +99,28 @@ window.zelt = (() => {
   // Display: the picture at the largest whole factor of device pixels that fits the stage, its
   // corners on whole device pixels. Layout rounds sizes and offsets to its own units, which are
   // not whole device pixels at every ratio, and snaps a transformed box's offset: the canvas
-  // keeps its CSS size at the viewport's origin, and a transform (not rounded) scales and
-  // places it over the stage.
+  // keeps its CSS size at the viewport's origin, and a transform (not rounded) places it over
+  // the stage and takes its CSS pixels to device pixels.
   let image = null;
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const box = stage.getBoundingClientRect();
     const width = box.width * ratio, height = box.height * ratio;
-    const factor = Math.max(1, Math.floor(Math.min(width / canvas.width, height / canvas.height)));
-    const x = Math.round(box.left * ratio + (width - canvas.width * factor) / 2) / ratio;
-    const y = Math.round(box.top * ratio + Math.max(0, height - canvas.height * factor) / 2) / ratio;
-    canvas.style.transform = `translate(${x}px, ${y}px) scale(${factor / ratio})`;
+    const factor = Math.max(1, Math.floor(Math.min(width / picture.width, height / picture.height)));
+    const x = Math.round(box.left * ratio + (width - picture.width * factor) / 2) / ratio;
+    const y = Math.round(box.top * ratio + Math.max(0, height - picture.height * factor) / 2) / ratio;
+    canvas.style.transform = `translate(${x}px, ${y}px) scale(${1 / ratio})`;
+    if (canvas.width !== picture.width * factor || canvas.height !== picture.height * factor) {
+      [canvas.width, canvas.height] = [picture.width * factor, picture.height * factor];
+      enlarge();
+    }
     page.factor = factor;
+  }
+
+  function enlarge() {
+    context2d.imageSmoothingEnabled = false;
+    context2d.drawImage(picture, 0, 0, canvas.width, canvas.height);
   }
 
   // A zoom changes the ratio and the stage's size in CSS pixels; a move to a screen of another
@@ -124,9 +140,10 @@ window.zelt = (() => {
   setInterval(() => { if (window.devicePixelRatio !== ratio) followRatio(); }, 250);
 
   function paint(rgba, width, height) {
-    if (!image || image.width !== width || image.height !== height) image = context2d.createImageData(width, height);
+    if (!image || image.width !== width || image.height !== height) image = pictureContext.createImageData(width, height);
     image.data.set(rgba);
-    context2d.putImageData(image, 0, 0);
+    pictureContext.putImageData(image, 0, 0);
+    enlarge();
   }
 
   // A frame of the demo; without pixels, one the back end draws unseen as its clock catches up.
@@ -163,9 +180,8 @@ window.zelt = (() => {
 
   function window_(width, height, visible) {
     if (ending) return;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    if (picture.width !== width || picture.height !== height) {
+      [picture.width, picture.height] = [width, height];
       image = null;
       fit();
     }
@@ -209,8 +225,8 @@ window.zelt = (() => {
   function pointerAt(e) {
     const r = canvas.getBoundingClientRect();
     pointer.over = true;
-    pointer.x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-    pointer.y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    pointer.x = Math.floor((e.clientX - r.left) * picture.width / r.width);
+    pointer.y = Math.floor((e.clientY - r.top) * picture.height / r.height);
     pointer.buttons = e.buttons & 7;
   }
 

@@ -229,10 +229,10 @@ export async function waitKeysTaken(page, count, timeout = 10000) {
   await page.waitForFunction((n) => zelt.keyLog.length >= n, { timeout, polling: 5 }, count);
 }
 
-// The canvas's own pixels (RGBA) and the number of frames shown, read at one moment.
+// The picture shown (RGBA, at its own size) and the number of frames shown, read at one moment.
 export async function canvasFrame(page) {
   const { frames, width, height, data } = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
+    const canvas = zelt.picture;
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
@@ -449,11 +449,11 @@ export async function waitStill(page, quiet = 400, timeout = 10000) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The page point at the centre of canvas pixel (x, y).
+// The page point at the centre of picture pixel (x, y).
 export async function canvasPoint(page, x, y) {
   return page.evaluate((x, y) => {
-    const canvas = document.getElementById('screen');
-    const r = canvas.getBoundingClientRect();
-    return { x: r.left + (x + 0.5) * r.width / canvas.width, y: r.top + (y + 0.5) * r.height / canvas.height };
+    const r = document.getElementById('screen').getBoundingClientRect();
+    const { width, height } = zelt.picture;
+    return { x: r.left + (x + 0.5) * r.width / width, y: r.top + (y + 0.5) * r.height / height };
   }, x, y);
 }

@@ -9,10 +9,10 @@ const env = lib.setup();
 async function assertEnlarged(page, shown, what) {
   const { factor, box } = await page.evaluate(() => {
     const stage = document.getElementById('stage');
-    const canvas = document.getElementById('screen');
-    const r = canvas.getBoundingClientRect();
+    const { width, height } = zelt.picture;
+    const r = document.getElementById('screen').getBoundingClientRect();
     return {
-      factor: Math.floor(Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height)),
+      factor: Math.floor(Math.min(stage.clientWidth / width, stage.clientHeight / height)),
       box: { x: r.left, y: r.top, width: r.width, height: r.height },
     };
   });

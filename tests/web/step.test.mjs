@@ -7,21 +7,24 @@ import * as lib from './lib.mjs';
 
 const env = lib.setup();
 
-// The loop at the speaker stays within 20 ms of the picture for a second, from half a second
-// after a sample of it is out (the page has had its first looks at the engine's early clock).
+// The loop at the speaker stays within 20 ms of the picture at 20 looks 50 ms apart, from half
+// a second after a sample of it is out (the page has had its first looks at the engine's early
+// clock). A look hears nothing while a loop started again has its first sample still to come,
+// or while the output clock stands still (WebKitGTK's, for about a second soon after it
+// starts): the watch goes on past those, for at most 5 s.
 async function inStep(page, what) {
   await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 10000, polling: 5 });
   await lib.sleep(500);
-  let heard = 0;
-  for (const until = Date.now() + 1000; Date.now() < until; await lib.sleep(50)) {
+  let heard = 0, looks = 0;
+  for (const until = Date.now() + 5000; heard < 20 && Date.now() < until; await lib.sleep(50)) {
     const { ahead, context } = await page.evaluate(() => ({ ...zelt.soundState(), samples: null }));
     assert.equal(context, 'running', `${what}: the sound`);
-    // Null: the loop was just started again and its first sample is not out yet.
+    looks++;
     if (ahead === null) continue;
     assert.ok(Math.abs(ahead) < 0.02, `${what}: the music is ${Math.round(ahead * 1000)} ms ahead of the picture`);
     heard++;
   }
-  assert.ok(heard >= 10, `${what}: the music was heard at ${heard} of about 20 looks`);
+  assert.equal(heard, 20, `${what}: the music was heard at ${heard} of ${looks} looks in 5 s`);
 }
 
 const framesNow = (page) => page.evaluate(() => zelt.frames);

@@ -74,7 +74,9 @@ export async function launch({ env }) {
 class Page {
   static async open(server) {
     const session = await call(server, '', 'POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
+      // Over Mesa's software rasterizer, the web process's accelerated 2D canvas dies now and
+      // then (an assertion in its GPU resource cache).
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', '--enable-2d-canvas-acceleration=false'] } } },
     });
     return new Page(server, `/session/${session.sessionId}`);
   }
