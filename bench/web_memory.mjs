@@ -82,7 +82,7 @@ WebAssembly.instantiate(new Uint8Array([${wasm}])).then(({ instance }) => {
 
 async function measure(what, url) {
   const pulse = await lib.soundServer();
-  const browser = await lib.launch({ pulse: pulse.address, autoplay: true });
+  const browser = await lib.launch({ pulse, autoplay: true });
   const page = await lib.open(browser, url);
   if (what === 'demo with sound') {
     await lib.waitFrames(page, 1);

@@ -9,7 +9,7 @@ import * as lib from '../tests/web/lib.mjs';
 const rounds = Number(process.argv[2] || 3);
 const server = await lib.serve();
 const pulse = await lib.soundServer();
-const browser = await lib.launch({ pulse: pulse.address });
+const browser = await lib.launch({ pulse });
 for (let round = 1; round <= rounds; round++) {
   const run = await lib.timePartA(browser, server.url);
   const met = run.off.length === 0 && run.drawn === run.frames && run.close >= 0.95 * run.periods;

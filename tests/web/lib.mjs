@@ -75,16 +75,22 @@ export async function soundServer() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-pulse-'));
   const socket = path.join(home, 'native');
   const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: home, PULSE_RUNTIME_PATH: home, XDG_CONFIG_HOME: home };
+  // The socket is the server's default in its runtime folder: a path in PulseAudio's module
+  // arguments and server addresses ends at a space.
   const server = own(spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
                                       '--load=module-null-sink sink_name=zelt',
-                                      `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`],
+                                      '--load=module-native-protocol-unix auth-anonymous=1'],
                        { env, stdio: 'ignore' }));
   const stopped = new Promise((resolve) => server.on('exit', resolve));
   for (const start = Date.now(); !fs.existsSync(socket); await sleep(20)) {
     if (Date.now() - start > 10000 || server.exitCode !== null) throw new Error('the sound server did not start');
   }
   return {
-    address: `unix:${socket}`,
+    // `env` for a client of this server.
+    client(env) {
+      const { PULSE_SERVER, ...rest } = env;
+      return { ...rest, PULSE_RUNTIME_PATH: home };
+    },
     async stop() {
       server.kill();
       await stopped;
@@ -93,11 +99,11 @@ export async function soundServer() {
   };
 }
 
-// The run's browser with a fresh profile, playing through the sound server at `pulse`;
+// The run's browser with a fresh profile, playing through the sound server `pulse`;
 // nothing that would reach for the network. With `autoplay`, pages may sound before any
 // gesture; `reducedMotion` asks pages for less motion (Firefox: only at launch).
 export async function launch({ autoplay = false, pulse, reducedMotion = false } = {}) {
-  const env = { ...process.env, ...(pulse ? { PULSE_SERVER: pulse } : {}) };
+  const env = pulse ? pulse.client(process.env) : { ...process.env };
   if (engine === 'webkit') return webdriver.launch({ env });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `zelt-${engine}-`));
   let browser;
@@ -135,7 +141,7 @@ export function setup(options) {
   before(async () => {
     env.server = await serve(options);
     env.pulse = await soundServer();
-    env.browser = await launch({ ...options, pulse: env.pulse.address });
+    env.browser = await launch({ ...options, pulse: env.pulse });
   });
   after(async () => {
     await env.browser?.close();
@@ -193,7 +199,7 @@ export async function openReducedMotion(env) {
     });
     return { page, close: () => page.close() };
   }
-  const browser = await launch({ pulse: env.pulse.address, reducedMotion: true });
+  const browser = await launch({ pulse: env.pulse, reducedMotion: true });
   const page = await open(browser, env.server.url);
   return { page, close: () => browser.close() };
 }

@@ -12,7 +12,7 @@ const env = lib.setup();
 function loudest(ms = 1100) {
   return new Promise((resolve, reject) => {
     const rec = spawn('parec', ['--device=zelt.monitor', '--raw', '--format=s16le', '--channels=1', '--rate=44100', '--latency-msec=20'],
-                      { env: { ...process.env, PULSE_SERVER: env.pulse.address }, stdio: ['ignore', 'pipe', 'ignore'] });
+                      { env: env.pulse.client(process.env), stdio: ['ignore', 'pipe', 'ignore'] });
     const chunks = [];
     rec.stdout.on('data', (c) => chunks.push(c));
     rec.on('error', reject);
