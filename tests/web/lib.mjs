@@ -153,7 +153,8 @@ export function setup(options) {
 
 // Why this engine cannot run a test or a case, or false where it can.
 const cannot = {
-  ratio: { webkit: 'WebKitGTK\'s WebDriver cannot set a device-pixel ratio' },
+  ratio: { webkit: 'WebKitGTK\'s device-pixel ratio is GTK\'s scale, fixed for its browser\'s life' },
+  fraction: { webkit: 'WebKitGTK under X takes whole device-pixel ratios only, and windows at least 447 px wide (MiniBrowser\'s toolbar)' },
   touch: { webkit: 'WebKitGTK\'s WebDriver has no touch screen to emulate',
            firefox: 'Firefox over WebDriver BiDi emulates no touch screen' },
   media: { webkit: 'WebKitGTK\'s WebDriver cannot ask for reduced motion' },
@@ -169,7 +170,8 @@ export const unable = (need) => cannot[need][engine] || false;
 // `context` gives one (the page then closes without it).
 export async function open(browser, url, width = 1100, height = 900, { ratio = 1, touch = false, prepare, context } = {}) {
   if (engine === 'webkit') {
-    const page = await browser.newPage();
+    if (!Number.isInteger(ratio)) throw new Error(unable('fraction'));
+    const page = await (await browser.scaled(ratio)).newPage();
     await page.setViewport({ width, height });
     await prepare?.(page);
     await page.goto(url);

@@ -14,8 +14,10 @@ async function pause(page, keys = 1) {
   return lib.canvasFrame(page);
 }
 
-test('every picture pixel is a whole block of device pixels at device-pixel ratios 3, 1.25 and 2.625', { skip: lib.unable('ratio') }, async () => {
-  for (const [width, height, ratio] of [[390, 844, 3], [1536, 864, 1.25], [412, 915, 2.625]]) {
+// Phones and a laptop's 125 %; where ratios are whole and windows wide (WebKitGTK), 2 and 3.
+const screens = lib.unable('fraction') ? [[1100, 900, 2], [600, 800, 3]] : [[390, 844, 3], [1536, 864, 1.25], [412, 915, 2.625]];
+test(`every picture pixel is a whole block of device pixels at device-pixel ratios ${screens.map((s) => s[2]).join(', ')}`, async () => {
+  for (const [width, height, ratio] of screens) {
     const what = `${width} x ${height} at ${ratio}`;
     const page = await lib.open(env.browser, env.server.url, width, height, { ratio });
     await lib.waitFrames(page, 200);

@@ -1,7 +1,9 @@
 // WebKitGTK for the page's tests: WebKitWebDriver drives MiniBrowser in an X server of the
 // tests' own, one browser session per page, behind the part of puppeteer's page that the tests
-// use. What WebDriver cannot do here (device-pixel ratios, touch, media features, request
-// interception, hiding a page) the tests say where they need it. Errors thrown in the page
+// use. A device-pixel ratio is GTK's scale, a whole number fixed for a browser's life: a page
+// at another ratio opens in a browser of its own. What WebDriver cannot do here (other ratios,
+// touch, media features, request interception, hiding a page) the tests say where they need
+// it. Errors thrown in the page
 // after it loaded are collected with every call into it. A command the driver leaves
 // unanswered fails after a minute, with what the driver and its browser last wrote.
 import { spawn } from 'node:child_process';
@@ -32,9 +34,9 @@ async function started(url, timeout = 10000) {
 // An X server on a display it picks itself; stopped with the browser. It does not reset when
 // its last client goes: a reset as a session's browser closes would turn the next session's
 // browser away, and WebKitWebDriver waits for ever for a browser that ended at its start.
-function xServer() {
+function xServer(scale) {
   return new Promise((resolve, reject) => {
-    const x = own(spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp', '-noreset'],
+    const x = own(spawn('Xvfb', ['-displayfd', '1', '-screen', '0', `${1600 * scale}x${1200 * scale}x24`, '-nolisten', 'tcp', '-noreset'],
                         { stdio: ['ignore', 'pipe', 'ignore'] }));
     x.on('error', reject);
     x.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it took a display`)));
@@ -42,10 +44,13 @@ function xServer() {
   });
 }
 
-export async function launch({ env }) {
-  const x = await xServer();
+// `scale`: device pixels per CSS pixel, a whole number (GTK's scale under X), for the
+// browser's life.
+export async function launch({ env, scale = 1 }) {
+  const x = await xServer(scale);
   const port = await freePort();
-  const driver = own(spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...env, DISPLAY: x.display } }));
+  const driver = own(spawn('WebKitWebDriver', [`--port=${port}`],
+                           { stdio: ['ignore', 'ignore', 'pipe'], env: { ...env, DISPLAY: x.display, GDK_SCALE: String(scale) } }));
   // The end of what the driver and its browsers wrote, for a command's failure.
   let written = '';
   driver.stderr.on('data', (data) => { written = (written + data).slice(-2000); });
@@ -53,8 +58,14 @@ export async function launch({ env }) {
   const server = { url, written: () => written.trim() };
   await started(url);
   const pages = new Set();
+  const scaled = new Map();  // scale: a browser of its own
   return {
     pid: driver.pid,
+    scaled(ratio) {
+      if (ratio === scale) return this;
+      if (!scaled.has(ratio)) scaled.set(ratio, launch({ env, scale: ratio }));
+      return scaled.get(ratio);
+    },
     // One session at a time: a page still open (a test that failed) is closed first.
     async newPage() {
       for (const open of pages) await open.close().catch(() => {});
@@ -64,6 +75,7 @@ export async function launch({ env }) {
       return page;
     },
     async close() {
+      for (const other of scaled.values()) await other.then((browser) => browser.close(), () => {});
       for (const page of pages) await page.close().catch(() => {});
       driver.kill();
       x.process.kill();
