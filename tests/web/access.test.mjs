@@ -44,12 +44,10 @@ test('axe-core finds nothing while playing, paused, asking to quit, ended, jumpi
     await findings(phone, 'a phone with glare on');
     await phone.close();
   }
-  if (!lib.unable('media')) {
-    const { page: still, close } = await lib.openReducedMotion(env);
-    await lib.waitFrames(still, 1);
-    await findings(still, 'reduced motion');
-    await close();
-  }
+  const { page: still, close } = await lib.openReducedMotion(env);
+  await lib.waitFrames(still, 1);
+  await findings(still, 'reduced motion');
+  await close();
 });
 
 test('a change of the device-pixel ratio alone refits the picture on whole device pixels', { skip: lib.unable('ratio') }, async () => {

@@ -50,7 +50,7 @@ test('a hidden tab stops the frames and suspends the sound; back in view both go
   await page.close();
 });
 
-test('with reduced motion the page waits on the title with a note and a play button', { skip: lib.unable('media') }, async () => {
+test('with reduced motion the page waits on the title with a note and a play button', async () => {
   const { page, close } = await lib.openReducedMotion(env);
   await lib.waitFrames(page, 1);
   await lib.sleep(2000);

@@ -101,10 +101,10 @@ export async function soundServer() {
 
 // The run's browser with a fresh profile, playing through the sound server `pulse`;
 // nothing that would reach for the network. With `autoplay`, pages may sound before any
-// gesture; `reducedMotion` asks pages for less motion (Firefox: only at launch).
+// gesture; `reducedMotion` asks pages for less motion (Firefox and WebKitGTK: only at launch).
 export async function launch({ autoplay = false, pulse, reducedMotion = false } = {}) {
   const env = pulse ? pulse.client(process.env) : { ...process.env };
-  if (engine === 'webkit') return webdriver.launch({ env });
+  if (engine === 'webkit') return webdriver.launch({ env, reducedMotion });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `zelt-${engine}-`));
   let browser;
   if (engine === 'firefox') {
@@ -157,7 +157,6 @@ const cannot = {
   fraction: { webkit: 'WebKitGTK under X takes whole device-pixel ratios only, and windows at least 447 px wide (MiniBrowser\'s toolbar)' },
   touch: { webkit: 'WebKitGTK\'s WebDriver has no touch screen to emulate',
            firefox: 'Firefox over WebDriver BiDi emulates no touch screen' },
-  media: { webkit: 'WebKitGTK\'s WebDriver cannot ask for reduced motion' },
   intercept: { webkit: 'WebKitGTK\'s WebDriver cannot hold or answer a request' },
   hide: { webkit: 'MiniBrowser has no tabs, and under Xvfb nothing hides its window' },
 };
@@ -193,9 +192,10 @@ export async function open(browser, url, width = 1100, height = 900, { ratio = 1
   return page;
 }
 
-// A page that asks for less motion; Firefox is asked when it starts, so it gets a browser of its own.
+// A page that asks for less motion; Firefox and WebKitGTK are asked when they start, so they get a
+// browser of their own.
 export async function openReducedMotion(env) {
-  if (engine !== 'firefox') {
+  if (engine === 'chromium') {
     const page = await open(env.browser, env.server.url, 1100, 900, {
       prepare: (p) => p.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]),
     });

@@ -1,13 +1,16 @@
 // WebKitGTK for the page's tests: WebKitWebDriver drives MiniBrowser in an X server of the
 // tests' own, one browser session per page, behind the part of puppeteer's page that the tests
-// use. A device-pixel ratio is GTK's scale, a whole number fixed for a browser's life: a page
-// at another ratio opens in a browser of its own. What WebDriver cannot do here (other ratios,
-// touch, media features, request interception, hiding a page) the tests say where they need
-// it. Errors thrown in the page
+// use. A device-pixel ratio is GTK's scale, a whole number fixed for a browser's life, and
+// reduced motion GTK's animations off, asked at its start: a page at another ratio opens in a
+// browser of its own. What WebDriver cannot do here (other ratios, touch, request
+// interception, hiding a page) the tests say where they need it. Errors thrown in the page
 // after it loaded are collected with every call into it. A command the driver leaves
 // unanswered fails after a minute, with what the driver and its browser last wrote.
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
 import { own } from './children.mjs';
 
 const miniBrowser = process.env.ZELT_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -45,12 +48,17 @@ function xServer(scale) {
 }
 
 // `scale`: device pixels per CSS pixel, a whole number (GTK's scale under X), for the
-// browser's life.
-export async function launch({ env, scale = 1 }) {
+// browser's life; `reducedMotion`: pages are asked for less motion (GTK's animations off).
+export async function launch({ env, scale = 1, reducedMotion = false }) {
   const x = await xServer(scale);
   const port = await freePort();
-  const driver = own(spawn('WebKitWebDriver', [`--port=${port}`],
-                           { stdio: ['ignore', 'ignore', 'pipe'], env: { ...env, DISPLAY: x.display, GDK_SCALE: String(scale) } }));
+  const config = fs.mkdtempSync(path.join(os.tmpdir(), 'zelt-gtk-'));
+  fs.mkdirSync(path.join(config, 'gtk-3.0'));
+  fs.writeFileSync(path.join(config, 'gtk-3.0', 'settings.ini'), `[Settings]\ngtk-enable-animations=${reducedMotion ? 0 : 1}\n`);
+  const driver = own(spawn('WebKitWebDriver', [`--port=${port}`], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+    env: { ...env, DISPLAY: x.display, GDK_SCALE: String(scale), XDG_CONFIG_HOME: config },
+  }));
   // The end of what the driver and its browsers wrote, for a command's failure.
   let written = '';
   driver.stderr.on('data', (data) => { written = (written + data).slice(-2000); });
@@ -63,7 +71,7 @@ export async function launch({ env, scale = 1 }) {
     pid: driver.pid,
     scaled(ratio) {
       if (ratio === scale) return this;
-      if (!scaled.has(ratio)) scaled.set(ratio, launch({ env, scale: ratio }));
+      if (!scaled.has(ratio)) scaled.set(ratio, launch({ env, scale: ratio, reducedMotion }));
       return scaled.get(ratio);
     },
     // One session at a time: a page still open (a test that failed) is closed first.
@@ -79,6 +87,7 @@ export async function launch({ env, scale = 1 }) {
       for (const page of pages) await page.close().catch(() => {});
       driver.kill();
       x.process.kill();
+      fs.rmSync(config, { recursive: true, force: true });
     },
   };
 }
