@@ -393,10 +393,20 @@ window.zelt = (() => {
     return { time, at: heardAt(time) };
   }
 
+  // Whether the context's clock has stood still for 100 ms while the page's ran: its output
+  // plays nothing then (WebKitGTK's, for about a second soon after it starts or resumes).
+  let contextTime = 0, contextMoved = 0;
+  function standing() {
+    const now = performance.now(), time = sound.context.currentTime;
+    if (time !== contextTime) [contextTime, contextMoved] = [time, now];
+    return now - contextMoved > 100;
+  }
+
   // The playing loop at the speaker and the picture then: seconds into the sound of each, and
-  // how far the sound is ahead (null while none plays or its first sample is not out yet).
+  // how far the sound is ahead (null while none plays, its first sample is not out yet, or the
+  // output stands still).
   function heard() {
-    if (!sound.source) return null;
+    if (!sound.source || standing()) return null;
     const { time, at } = speaker();
     if (time < sound.startTime) return null;
     const playing = into(time - sound.startTime + sound.offset), due = into(dueAt(at));
