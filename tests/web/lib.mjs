@@ -158,7 +158,6 @@ const cannot = {
   touch: { webkit: 'WebKitGTK\'s WebDriver has no touch screen to emulate',
            firefox: 'Firefox over WebDriver BiDi emulates no touch screen' },
   intercept: { webkit: 'WebKitGTK\'s WebDriver cannot hold or answer a request' },
-  hide: { webkit: 'MiniBrowser has no tabs, and under Xvfb nothing hides its window' },
 };
 export const unable = (need) => cannot[need][engine] || false;
 
@@ -204,6 +203,19 @@ export async function openReducedMotion(env) {
   const browser = await launch({ pulse: env.pulse, reducedMotion: true });
   const page = await open(browser, env.server.url);
   return { page, close: () => browser.close() };
+}
+
+// Hides `page` (another tab of its window in front, or in WebKitGTK its window minimized);
+// resolves to what shows it again. Outside WebKitGTK the page needs the browser's default
+// context, where the other tab opens.
+export async function hide(page, browser) {
+  if (engine === 'webkit') return page.hide();
+  const other = await browser.newPage();
+  await other.bringToFront();
+  return async () => {
+    await page.bringToFront();
+    await other.close();
+  };
 }
 
 // A screenshot of the page's viewport, or of `clip` in it (CSS pixels), as {width, height, rgba}.
