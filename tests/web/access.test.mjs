@@ -19,7 +19,7 @@ async function findings(page, state) {
   assert.deepEqual(found, [], `${state}: axe-core finds`);
 }
 
-test('axe-core finds nothing while playing, paused, asking to quit, ended, jumping, on a phone and with reduced motion', async () => {
+test('axe-core finds nothing while playing, paused, asking to quit, ended, jumping, on a phone and with reduced motion', async (t) => {
   const page = await lib.open(env.browser, env.server.url);
   await lib.waitFrames(page, 150);
   await findings(page, 'playing');
@@ -36,7 +36,8 @@ test('axe-core finds nothing while playing, paused, asking to quit, ended, jumpi
   await findings(page, 'jumping');
   await page.close();
   // A phone: every button's word shows, a lit one too.
-  if (!lib.unable('touch')) {
+  if (lib.unable('touch')) t.diagnostic(`no phone: ${lib.unable('touch')}`);
+  else {
     const phone = await lib.open(env.browser, env.server.url, 390, 844, { ratio: 3, touch: true });
     await lib.waitFrames(phone, 150);
     await phone.tap('[aria-label="glare G"]');

@@ -157,7 +157,6 @@ const cannot = {
   fraction: { webkit: 'WebKitGTK under X takes whole device-pixel ratios only, and windows at least 447 px wide (MiniBrowser\'s toolbar)' },
   touch: { webkit: 'WebKitGTK\'s WebDriver has no touch screen to emulate',
            firefox: 'Firefox over WebDriver BiDi emulates no touch screen' },
-  intercept: { webkit: 'WebKitGTK\'s WebDriver cannot hold or answer a request' },
 };
 export const unable = (need) => cannot[need][engine] || false;
 

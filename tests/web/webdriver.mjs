@@ -3,7 +3,7 @@
 // use. A device-pixel ratio is GTK's scale, a whole number fixed for a browser's life, and
 // reduced motion GTK's animations off, asked at its start: a page at another ratio opens in a
 // browser of its own. A page is hidden by minimizing its window. What WebDriver cannot do
-// here (other ratios, touch, request interception) the tests say where they need it. Errors
+// here (other ratios, touch) the tests say where they need it. Errors
 // thrown in the page after it loaded are collected with every call into it. A command the
 // driver leaves unanswered fails after a minute, with what the driver and its browser last
 // wrote.
