@@ -10,10 +10,9 @@ const env = lib.setup();
 const apart = (a, b) => Math.min(Math.abs(a - b), 1 - Math.abs(a - b));
 const now = (page) => page.evaluate(() => ({ frames: zelt.frames, ...zelt.soundState(), samples: null }));
 
-test('a hidden tab stops the frames and suspends the sound; back in view both go on in phase', async () => {
-  // Another tab hides this one only in the same window, the browser's default context.
-  const context = lib.engine === 'webkit' ? undefined : env.browser.defaultBrowserContext();
-  const page = await lib.open(env.browser, env.server.url, 1100, 900, { context });
+test('a hidden tab stops the frames and suspends the sound; back in view both go on in phase', { skip: lib.unable('hide') }, async () => {
+  // The other tab hides this one only in the same window.
+  const page = await lib.open(env.browser, env.server.url, 1100, 900, { context: env.browser.defaultBrowserContext() });
   await lib.waitFrames(page, 140);
   const point = await lib.canvasPoint(page, 128, 128);
   await page.mouse.click(point.x, point.y);
@@ -24,7 +23,8 @@ test('a hidden tab stops the frames and suspends the sound; back in view both go
   await page.evaluate(() => document.addEventListener('visibilitychange', () => {
     window.hiddenAt = { frames: zelt.frames, ...zelt.soundState(), samples: null };
   }, { once: true }));
-  const show = await lib.hide(page, env.browser);
+  const other = await env.browser.newPage();
+  await other.bringToFront();
   await lib.sleep(500);
   const hidden = await now(page);
   const before = await page.evaluate(() => window.hiddenAt);
@@ -33,7 +33,8 @@ test('a hidden tab stops the frames and suspends the sound; back in view both go
   await lib.sleep(2000);
   assert.equal((await now(page)).frames, hidden.frames, 'frames shown in a hidden tab');
 
-  await show();
+  await page.bringToFront();
+  await other.close();
   await page.waitForFunction(() => zelt.soundState().heard !== null, { timeout: 5000 });
   await lib.sleep(400);
   const after = await lib.soundHeard(page);

@@ -154,6 +154,7 @@ export function setup(options) {
 // Why this engine cannot run a test or a case, or false where it can.
 const cannot = {
   ratio: { webkit: 'WebKitGTK\'s device-pixel ratio is GTK\'s scale, fixed for its browser\'s life' },
+  hide: { webkit: 'WebKitGTK\'s output clock stands still for about a second after its minimized window is restored, and then jumps: where the loop is heard just after is not known' },
   fraction: { webkit: 'WebKitGTK under X takes whole device-pixel ratios only, and windows at least 447 px wide (MiniBrowser\'s toolbar)' },
   touch: { webkit: 'WebKitGTK\'s WebDriver has no touch screen to emulate',
            firefox: 'Firefox over WebDriver BiDi emulates no touch screen' },
@@ -202,19 +203,6 @@ export async function openReducedMotion(env) {
   const browser = await launch({ pulse: env.pulse, reducedMotion: true });
   const page = await open(browser, env.server.url);
   return { page, close: () => browser.close() };
-}
-
-// Hides `page` (another tab of its window in front, or in WebKitGTK its window minimized);
-// resolves to what shows it again. Outside WebKitGTK the page needs the browser's default
-// context, where the other tab opens.
-export async function hide(page, browser) {
-  if (engine === 'webkit') return page.hide();
-  const other = await browser.newPage();
-  await other.bringToFront();
-  return async () => {
-    await page.bringToFront();
-    await other.close();
-  };
 }
 
 // A screenshot of the page's viewport, or of `clip` in it (CSS pixels), as {width, height, rgba}.

@@ -2,11 +2,10 @@
 // tests' own, one browser session per page, behind the part of puppeteer's page that the tests
 // use. A device-pixel ratio is GTK's scale, a whole number fixed for a browser's life, and
 // reduced motion GTK's animations off, asked at its start: a page at another ratio opens in a
-// browser of its own. A page is hidden by minimizing its window. What WebDriver cannot do
-// here (other ratios, touch) the tests say where they need it. Errors
-// thrown in the page after it loaded are collected with every call into it. A command the
-// driver leaves unanswered fails after a minute, with what the driver and its browser last
-// wrote.
+// browser of its own. What cannot be done here (other ratios, touch, the loop heard just after
+// a hidden page shows again) the tests say where they need it. Errors thrown in the page after
+// it loaded are collected with every call into it. A command the driver leaves unanswered
+// fails after a minute, with what the driver and its browser last wrote.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -131,13 +130,6 @@ class Page {
     await this.send('POST', '/window/rect', { width, height });
     const inner = await this.evaluate(() => [innerWidth, innerHeight]);
     await this.send('POST', '/window/rect', { width: 2 * width - inner[0], height: 2 * height - inner[1] });
-  }
-
-  // Minimizes the window, which hides the page; resolves to what shows it again at its size.
-  async hide() {
-    const { width, height } = await this.send('GET', '/window/rect');
-    await this.send('POST', '/window/minimize', {});
-    return () => this.send('POST', '/window/rect', { width, height });
   }
 
   watchErrors() { return this.script('window.zeltErrors = []; addEventListener("error", (e) => zeltErrors.push(String(e.message)));'); }
